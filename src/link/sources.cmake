@@ -1,0 +1,4 @@
+set(LINK_CORE_SOURCES
+)
+set(LINK_UI_SOURCES
+)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// INI files with the Windows profile rules and their GB2312 bytes, so that a
+// file moves between this program and the old one both ways. A file is named
+// relative to the data root ("ChSet.mdb"; "DataBase\ChSet.mdb" is accepted).
+// Nothing is cached in a way the caller could see: a value written by another
+// window or an editor outside the program is read at the next call.
+
+namespace Files {
+inline const QString Settings = QStringLiteral("ChSet.mdb");
+inline const QString NameList = QStringLiteral("NamList.mdb");
+} // namespace Files
+
+// The value, or the empty text when the file, section or key is missing.
+QString ReadIniText(const QString &file, const QString &section, const QString &key);
+
+// Writes at once; the file on disk is current when the call returns. The file
+// is replaced atomically: on failure the old file stays whole and false is
+// returned.
+bool WriteIniText(const QString &file, const QString &section, const QString &key, const QString &value);
+
+// The text of key in section of the language file named by SysSet/MenuFileName
+// of the settings file; empty when anything is missing. Works before any
+// window exists.
+QString ReadLangText(const QString &section, const QString &key);

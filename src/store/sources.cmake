@@ -1,0 +1,4 @@
+set(STORE_CORE_SOURCES
+)
+set(STORE_UI_SOURCES
+)
