@@ -1,4 +1,6 @@
 set(STORE_CORE_SOURCES
+  src/store/IniDocument.cpp
+  src/store/IniFile.cpp
 )
 set(STORE_UI_SOURCES
 )
