@@ -1,4 +1,10 @@
 set(LINK_CORE_SOURCES
+  src/link/Chunker.cpp
+  src/link/HostFrame.cpp
+  src/link/HostLink.cpp
+  src/link/PortNames.cpp
+  src/link/SerialLink.cpp
 )
 set(LINK_UI_SOURCES
+  src/link/TFormSelectSerial.cpp
 )
