@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <ctime>
+#include <limits>
 
 namespace {
 
@@ -48,28 +50,42 @@ private slots:
     void initTestCase();
     void cachedRead();
     void parseEveryCall();
+    void readJustAfterWrite();
     void cleanupTestCase();
 
 private:
+    struct Times {
+        qint64 wallNs = 0;
+        qint64 cpuNs = 0; // this thread only: unaffected by other programs' load
+    };
     template<typename Read>
-    qint64 bestOf(int rounds, Read read);
+    Times bestOf(int rounds, Read read);
 
     QTemporaryDir m_dir;
     QStringList m_keys;
-    qint64 m_cachedNs = 0;
-    qint64 m_parsedNs = 0;
+    Times m_cached;
+    Times m_parsed;
 };
 
-template<typename Read>
-qint64 BenchIniFile::bestOf(int rounds, Read read)
+static qint64 threadCpuNs()
 {
-    qint64 best = std::numeric_limits<qint64>::max();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+template<typename Read>
+BenchIniFile::Times BenchIniFile::bestOf(int rounds, Read read)
+{
+    Times best{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpu = threadCpuNs();
         for (int i = 0; i < Calls; ++i)
             read(m_keys.at(i % Names));
-        best = std::min(best, timer.nsecsElapsed());
+        best.cpuNs = std::min(best.cpuNs, threadCpuNs() - cpu);
+        best.wallNs = std::min(best.wallNs, timer.nsecsElapsed());
     }
     return best;
 }
@@ -100,7 +116,7 @@ void BenchIniFile::cachedRead()
             found += !ReadIniText(Files::NameList, List, m_keys.at(i % Names)).isEmpty();
     }
     QVERIFY(found > 0);
-    m_cachedNs = bestOf(20, [](const QString &key) { (void)ReadIniText(Files::NameList, List, key); });
+    m_cached = bestOf(20, [](const QString &key) { (void)ReadIniText(Files::NameList, List, key); });
 }
 
 void BenchIniFile::parseEveryCall()
@@ -111,21 +127,36 @@ void BenchIniFile::parseEveryCall()
             found += !Ini::readUncached(DataRoot::path(Files::NameList), List, m_keys.at(i % Names)).isEmpty();
     }
     QVERIFY(found > 0);
-    m_parsedNs = bestOf(3, [](const QString &key) {
+    m_parsed = bestOf(3, [](const QString &key) {
         (void)Ini::readUncached(DataRoot::path(Files::NameList), List, key);
     });
 }
 
+// Within moments of a change the reader compares the file's bytes instead of
+// trusting its times: the cost of reads right after a write.
+void BenchIniFile::readJustAfterWrite()
+{
+    QVERIFY(WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb"),
+                         QStringLiteral("1")));
+    const Times fresh = bestOf(3, [](const QString &key) { (void)ReadIniText(Files::NameList, List, key); });
+    qInfo("right after a write (bytes compared): %.2f us per call wall clock, %.2f us thread CPU time",
+          double(fresh.wallNs) / Calls / 1000.0, double(fresh.cpuNs) / Calls / 1000.0);
+}
+
 void BenchIniFile::cleanupTestCase()
 {
-    if (m_cachedNs <= 0 || m_parsedNs <= 0)
+    if (m_cached.wallNs <= 0 || m_parsed.wallNs <= 0)
         return;
-    const double cached = double(m_cachedNs) / Calls / 1000.0;
-    const double parsed = double(m_parsedNs) / Calls / 1000.0;
-    const double ratio = double(m_parsedNs) / double(m_cachedNs);
-    qInfo("ReadIniText on an unchanged %d-name list: %.2f us per call; parsing every call: %.1f us; "
-          "%.0f times faster (goals: under 5 us, at least 20 times): %s",
-          Names, cached, parsed, ratio, (cached < 5.0 && ratio >= 20.0) ? "met" : "NOT met");
+    const auto report = [](const char *clock, qint64 cachedNs, qint64 parsedNs) {
+        const double cached = double(cachedNs) / Calls / 1000.0;
+        const double parsed = double(parsedNs) / Calls / 1000.0;
+        const double ratio = double(parsedNs) / double(std::max<qint64>(cachedNs, 1));
+        qInfo("%s, best of runs of %d calls: ReadIniText on an unchanged %d-name list %.2f us per call; "
+              "parsing every call %.1f us; %.0f times faster (goals: under 5 us, at least 20 times): %s",
+              clock, Calls, Names, cached, parsed, ratio, (cached < 5.0 && ratio >= 20.0) ? "met" : "NOT met");
+    };
+    report("wall clock", m_cached.wallNs, m_parsed.wallNs);
+    report("thread CPU time", m_cached.cpuNs, m_parsed.cpuNs);
 }
 
 QTEST_GUILESS_MAIN(BenchIniFile)

@@ -83,13 +83,10 @@ void Document::index()
     m_sectionIndex.clear();
     m_utf8 = m_bytes.startsWith(Utf8Bom);
 
-    QStringDecoder &dec = decoder(m_utf8);
     const char *data = m_bytes.constData();
     const qsizetype size = m_bytes.size();
-    qsizetype pos = m_utf8 ? Utf8Bom.size() : 0;
-    qsizetype current = -1; // section the lines belong to
-
-    while (pos < size) {
+    const qsizetype first = m_utf8 ? Utf8Bom.size() : 0;
+    for (qsizetype pos = first; pos < size;) {
         Line line;
         line.begin = pos;
         while (pos < size && data[pos] != '\r' && data[pos] != '\n')
@@ -100,18 +97,44 @@ void Document::index()
         if (pos < size && data[pos] == '\n')
             ++pos;
         line.end = pos;
-        const qsizetype lineNo = m_lines.size();
         m_lines.append(line);
+    }
 
-        // Line ends never occur inside a multi-byte character, so each line
-        // decodes on its own; with its line end a cut-off character still
-        // shows as a replacement mark instead of vanishing.
-        dec.resetState();
-        const QString decoded = dec(QByteArrayView(data + line.begin, line.end - line.begin));
-        QStringView text(decoded);
-        while (!text.isEmpty() && (text.back() == u'\r' || text.back() == u'\n'))
-            text.chop(1);
-        text = trimmed(text);
+    // Line ends never occur inside a multi-byte character, so the decoded
+    // text splits into the same lines; should an invalid byte run swallow
+    // one, each line is decoded on its own instead.
+    QStringDecoder &dec = decoder(m_utf8);
+    dec.resetState();
+    const QString all = dec(QByteArrayView(data + first, size - first));
+    QList<QStringView> texts;
+    texts.reserve(m_lines.size());
+    for (qsizetype pos = 0; pos < all.size();) {
+        const qsizetype begin = pos;
+        while (pos < all.size() && all[pos] != u'\r' && all[pos] != u'\n')
+            ++pos;
+        texts.append(QStringView(all).sliced(begin, pos - begin));
+        if (pos < all.size() && all[pos] == u'\r')
+            ++pos;
+        if (pos < all.size() && all[pos] == u'\n')
+            ++pos;
+    }
+    QStringList single;
+    if (texts.size() != m_lines.size()) {
+        texts.clear();
+        for (const Line &line : std::as_const(m_lines)) {
+            dec.resetState();
+            QString one = dec(QByteArrayView(data + line.begin, line.end - line.begin));
+            while (!one.isEmpty() && (one.back() == u'\r' || one.back() == u'\n'))
+                one.chop(1);
+            single.append(one);
+        }
+        for (const QString &one : std::as_const(single))
+            texts.append(one);
+    }
+
+    qsizetype current = -1; // section the lines belong to
+    for (qsizetype lineNo = 0; lineNo < m_lines.size(); ++lineNo) {
+        const QStringView text = trimmed(texts.at(lineNo));
         if (text.isEmpty() || text.front() == u';')
             continue;
 
@@ -138,10 +161,8 @@ void Document::index()
         const QStringView key = trimmed(text.first(eq));
         if (key.isEmpty())
             continue;
-        const QString keyName = key.toString();
-        if (section.keys.find(QStringView(keyName)) != section.keys.end())
+        if (!section.keys.try_emplace(key.toString(), m_values.size()).second)
             continue;
-        section.keys.emplace(keyName, m_values.size());
         m_values.append(Value{unquoted(trimmed(text.sliced(eq + 1))).toString(), lineNo});
     }
 }

@@ -61,6 +61,7 @@ qint64 nowNs()
 }
 
 struct Entry {
+    QByteArray native; // the path for the system calls
     FileId id;
     bool racy = true;
     std::shared_ptr<const Ini::Document> doc;
@@ -74,12 +75,12 @@ bool isRacy(const FileId &id, qint64 checkedAt)
     return std::max(ns(id.mtime), ns(id.ctime)) >= checkedAt - RacyWindowNs;
 }
 
-void remember(const QString &path, const FileId &id, qint64 checkedAt,
+void remember(const QString &path, const QByteArray &native, const FileId &id, qint64 checkedAt,
               std::shared_ptr<const Ini::Document> doc)
 {
     if (g_cache.size() >= MaxCachedFiles && !g_cache.contains(path))
         g_cache.clear();
-    g_cache.insert(path, Entry{id, isRacy(id, checkedAt), std::move(doc)});
+    g_cache.insert(path, Entry{native, id, isRacy(id, checkedAt), std::move(doc)});
 }
 
 enum class Load { Ok, Missing, Failed };
@@ -123,17 +124,18 @@ std::shared_ptr<const Ini::Document> current(const QString &path, bool *failed =
 {
     if (failed)
         *failed = false;
-    const QByteArray native = QFile::encodeName(path);
+    const auto it = g_cache.constFind(path);
+    const QByteArray native = it != g_cache.constEnd() ? it->native : QFile::encodeName(path);
     struct stat st{};
     const qint64 checkedAt = nowNs();
     if (::stat(native.constData(), &st) != 0) {
+        const int error = errno;
         g_cache.remove(path);
         if (failed)
-            *failed = errno != ENOENT;
+            *failed = error != ENOENT;
         return {};
     }
-    const auto it = g_cache.find(path);
-    if (it != g_cache.end() && !it->racy && it->id == FileId::of(st))
+    if (it != g_cache.constEnd() && !it->racy && it->id == FileId::of(st))
         return it->doc;
 
     QByteArray bytes;
@@ -151,7 +153,7 @@ std::shared_ptr<const Ini::Document> current(const QString &path, bool *failed =
         doc = again->doc;
     else
         doc = std::make_shared<const Ini::Document>(std::move(bytes));
-    remember(path, id, checkedAt, doc);
+    remember(path, native, id, checkedAt, doc);
     return doc;
 }
 
@@ -193,14 +195,15 @@ bool WriteIniText(const QString &file, const QString &section, const QString &ke
     // would put a cut-off file in place of the old one.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || out.write(doc->bytes()) != doc->bytes().size() || ::fsync(out.handle()) != 0
+        || out.write(doc->bytes()) != doc->bytes().size() || ::fdatasync(out.handle()) != 0
         || !out.commit()) {
         g_cache.remove(path);
         return false;
     }
+    const QByteArray native = QFile::encodeName(path);
     struct stat st{};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        remember(path, FileId::of(st), checkedAt, std::move(doc));
+    if (::stat(native.constData(), &st) == 0)
+        remember(path, native, FileId::of(st), checkedAt, std::move(doc));
     else
         g_cache.remove(path);
     return true;
