@@ -1,6 +1,9 @@
 set(STORE_CORE_SOURCES
   src/store/IniDocument.cpp
   src/store/IniFile.cpp
+  src/store/DataModule.cpp
+  src/store/PasswordHash.cpp
+  src/store/TableCursor.cpp
 )
 set(STORE_UI_SOURCES
 )

@@ -1,0 +1,355 @@
+#include "store/DataModule.h"
+
+#include "base/Convert.h"
+#include "base/DataRoot.h"
+#include "store/IniFile.h"
+#include "store/PasswordHash.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const QString Setting = QStringLiteral("Setting");
+const QString VoteFile = QStringLiteral("VoteFile");
+const QString TxtOnly = QStringLiteral("TxtOnly");
+const QString PassWordField = QStringLiteral("PassWord");
+const QString SerialNameField = QStringLiteral("SerialName");
+const QString FileIdField = QStringLiteral("FileID");
+
+// The access codes that start the program without host. They used to be
+// written into the program; now they are records, stored like the password.
+const char *const DefaultAccessCodes[3] = {"31904265", "702413", "47193628"};
+
+QAtomicInt g_connectionCounter;
+
+// Closes the Setting table however the helper ends.
+class SettingScope
+{
+public:
+    explicit SettingScope(TableCursor &t) : m_t(t)
+    {
+        m_t.open();
+        m_t.first();
+    }
+    ~SettingScope()
+    {
+        m_t.cancel();
+        m_t.close();
+    }
+    SettingScope(const SettingScope &) = delete;
+    SettingScope &operator=(const SettingScope &) = delete;
+
+private:
+    TableCursor &m_t;
+};
+
+void writeCurrent(TableCursor &t, const QString &field, const QString &value)
+{
+    t.edit();
+    try {
+        t.setField(field, value);
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+}
+} // namespace
+
+QString TFormDataModule::databaseFile()
+{
+    return DataRoot::path(QStringLiteral("ChDat.db"));
+}
+
+TFormDataModule::TFormDataModule(QObject *parent)
+    : QObject(parent),
+      m_connection(QStringLiteral("tessaro-db-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+    m_setting = std::make_unique<TableCursor>(m_connection, Setting);
+    m_voteFile = std::make_unique<TableCursor>(m_connection, VoteFile);
+    m_txtOnly = std::make_unique<TableCursor>(m_connection, TxtOnly);
+    try {
+        openDatabase();
+        m_voteFile->open();
+    } catch (...) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+        throw;
+    }
+}
+
+TFormDataModule::~TFormDataModule()
+{
+    m_setting.reset();
+    m_voteFile.reset();
+    m_txtOnly.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void TFormDataModule::exec(const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(sql))
+        throw DatabaseError(QStringLiteral("%1: %2").arg(databaseFile(), q.lastError().text()));
+}
+
+void TFormDataModule::execWrite(const QString &sql)
+{
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        exec(sql);
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery rollback(QSqlDatabase::database(m_connection, false));
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+void TFormDataModule::openDatabase()
+{
+    const QString file = databaseFile();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(file);
+    // Another program may hold the write lock for a moment.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        throw DatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, db.lastError().text()));
+
+    QSqlQuery q(db);
+    // WAL with full sync: a returned post survives a crash and a power loss.
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()
+        || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        throw DatabaseError(QStringLiteral("Cannot use the database %1: %2").arg(file, q.lastError().text()));
+    q.finish();
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+        throw DatabaseError(QStringLiteral("Cannot check the database %1: %2").arg(file, q.lastError().text()));
+    QStringList problems;
+    while (q.next())
+        problems << q.value(0).toString();
+    q.finish();
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw DatabaseError(QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QLatin1Char('\n'))));
+
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        throw DatabaseError(QStringLiteral("Cannot read the database %1: %2").arg(file, q.lastError().text()));
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version < SchemaVersion)
+        migrate(version);
+}
+
+// Each step brings the file from one version to the next; a later version adds
+// its fields in a new step. The whole migration is one transaction.
+void TFormDataModule::migrate(int fromVersion)
+{
+    // Hash before taking the write lock: it takes a while.
+    QStringList secrets;
+    if (fromVersion < 1) {
+        secrets << PasswordHash::hash(QString());
+        for (const char *code : DefaultAccessCodes)
+            secrets << PasswordHash::hash(QString::fromLatin1(code));
+    }
+
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (fromVersion < 1) {
+            exec(QStringLiteral("CREATE TABLE Setting (RecId INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                " PassWord TEXT, SerialName TEXT,"
+                                " AccessCode1 TEXT, AccessCode2 TEXT, AccessCode3 TEXT)"));
+            exec(QStringLiteral("CREATE TABLE VoteFile (RecId INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                " FileID INTEGER, FileName TEXT, FileTxt TEXT, VoteYesOrNo TEXT,"
+                                " VoteType INTEGER, Font INTEGER,"
+                                " ResultD1 INTEGER, ResultD2 INTEGER, ResultD3 INTEGER, ResultD4 INTEGER, ResultD5 INTEGER,"
+                                " NoPress INTEGER, PassOrNo TEXT, Date TEXT, WaitNameEnb TEXT,"
+                                " WaitName1 TEXT, WaitName2 TEXT, WaitName3 TEXT, WaitName4 TEXT, WaitName5 TEXT)"));
+            exec(QStringLiteral("CREATE TABLE TxtOnly (RecId INTEGER PRIMARY KEY AUTOINCREMENT, DISTXT TEXT)"));
+            exec(QStringLiteral("CREATE TABLE CheckLine (RecId INTEGER PRIMARY KEY AUTOINCREMENT)"));
+
+            QSqlQuery ins(QSqlDatabase::database(m_connection, false));
+            ins.prepare(QStringLiteral("INSERT INTO Setting (PassWord, SerialName, AccessCode1, AccessCode2, AccessCode3)"
+                                       " VALUES (?, ?, ?, ?, ?)"));
+            ins.addBindValue(secrets.at(0));
+            ins.addBindValue(QStringLiteral("COM1"));
+            ins.addBindValue(secrets.at(1));
+            ins.addBindValue(secrets.at(2));
+            ins.addBindValue(secrets.at(3));
+            if (!ins.exec())
+                throw DatabaseError(QStringLiteral("Cannot create the database: %1").arg(ins.lastError().text()));
+
+            // Eight banners; the first carries a sample, the others start empty.
+            QSqlQuery banner(QSqlDatabase::database(m_connection, false));
+            banner.prepare(QStringLiteral("INSERT INTO TxtOnly (DISTXT) VALUES (?)"));
+            for (int i = 1; i <= 8; ++i) {
+                banner.bindValue(0, i == 1 ? QStringLiteral("欢迎参加本次会议") : QStringLiteral(""));
+                if (!banner.exec())
+                    throw DatabaseError(QStringLiteral("Cannot create the database: %1").arg(banner.lastError().text()));
+            }
+        }
+        exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery rollback(QSqlDatabase::database(m_connection, false));
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+bool TFormDataModule::isSecretField(const QString &field)
+{
+    static const QStringList secrets{PassWordField, QStringLiteral("AccessCode1"), QStringLiteral("AccessCode2"),
+                                     QStringLiteral("AccessCode3")};
+    return secrets.contains(field, Qt::CaseInsensitive);
+}
+
+QString TFormDataModule::ReadSettingField(const QString &field)
+{
+    SettingScope scope(*m_setting);
+    return m_setting->fieldAsText(field);
+}
+
+void TFormDataModule::WriteSettingField(const QString &field, const QString &value)
+{
+    const QString stored = isSecretField(field) ? PasswordHash::hash(value) : value;
+    SettingScope scope(*m_setting);
+    writeCurrent(*m_setting, field, stored);
+}
+
+QString TFormDataModule::ReadStoredPassword()
+{
+    return ReadSettingField(PassWordField);
+}
+
+void TFormDataModule::WriteStoredPassword(const QString &plain)
+{
+    WriteSettingField(PassWordField, plain);
+}
+
+bool TFormDataModule::PasswordMatches(const QString &candidate)
+{
+    const QString stored = ReadStoredPassword();
+    if (!PasswordHash::verify(candidate, stored))
+        return false;
+    // A password carried over in clear is replaced by its hash at first use.
+    if (!PasswordHash::isHashed(stored))
+        WriteStoredPassword(candidate);
+    return true;
+}
+
+bool TFormDataModule::AccessCodeMatches(int index, const QString &candidate)
+{
+    if (index < 1 || index > 3)
+        return false;
+    const QString stored = ReadSettingField(QStringLiteral("AccessCode%1").arg(index));
+    // Access codes only ever exist hashed; anything else is not a code.
+    return PasswordHash::isHashed(stored) && PasswordHash::verify(candidate, stored);
+}
+
+QString TFormDataModule::ReadStoredPortName()
+{
+    // The settings file keeps a copy; the database value is the one in force.
+    const QString fromSettings = ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("UART"));
+    Q_UNUSED(fromSettings);
+    return ReadSettingField(SerialNameField);
+}
+
+void TFormDataModule::WriteStoredPortName(const QString &name)
+{
+    WriteSettingField(SerialNameField, name);
+    if (!WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("UART"), name))
+        throw DatabaseError(QStringLiteral("Cannot write %1").arg(DataRoot::path(Files::Settings)));
+}
+
+QString TFormDataModule::ReadVoteFileField(const QString &field)
+{
+    m_voteFile->open();
+    return m_voteFile->fieldAsText(field);
+}
+
+void TFormDataModule::WriteVoteFileField(const QString &field, const QString &value)
+{
+    m_voteFile->open();
+    writeCurrent(*m_voteFile, field, value);
+}
+
+TableCursor &TFormDataModule::txtOnly()
+{
+    m_txtOnly->open();
+    return *m_txtOnly;
+}
+
+QString TFormDataModule::ReadTxtOnlyField(const QString &field)
+{
+    return txtOnly().fieldAsText(field);
+}
+
+void TFormDataModule::WriteTxtOnlyField(const QString &field, const QString &value)
+{
+    writeCurrent(txtOnly(), field, value);
+}
+
+void TFormDataModule::ReopenProposalTable()
+{
+    m_voteFile->close();
+    m_voteFile->open();
+    m_voteFile->first();
+}
+
+TFormDataModule::FindResult TFormDataModule::FindProposal(int number)
+{
+    TableCursor &t = *m_voteFile;
+    t.open();
+    if (t.isEmpty())
+        return FindResult::NotFound;
+    int id = 0;
+    if (t.hasCurrent()) {
+        if (!TryStrToInt(t.fieldIsNull(FileIdField) ? QString() : t.fieldAsText(FileIdField).trimmed(), &id))
+            return FindResult::Failed;
+        if (id == number)
+            return FindResult::Found;
+    }
+    t.first();
+    const int steps = t.recordCount() + 1;
+    for (int i = 0; i < steps; ++i) {
+        if (t.eof())
+            return FindResult::NotFound;
+        if (!TryStrToInt(t.fieldIsNull(FileIdField) ? QString() : t.fieldAsText(FileIdField).trimmed(), &id))
+            return FindResult::Failed;
+        if (id == number)
+            return FindResult::Found;
+        t.next();
+    }
+    return FindResult::NotFound;
+}
+
+void TFormDataModule::DeleteAllProposals()
+{
+    execWrite(QStringLiteral("Delete from VoteFile"));
+    // A snapshot still showing deleted proposals would offer them for editing.
+    if (m_voteFile->isActive())
+        m_voteFile->refresh();
+}
+
+int TFormDataModule::NextFileId()
+{
+    // From the file, not the snapshot: another program may have added one.
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT FileID FROM VoteFile WHERE FileID IS NOT NULL")))
+        throw DatabaseError(QStringLiteral("VoteFile: %1").arg(q.lastError().text()));
+    int highest = 0;
+    while (q.next())
+        highest = std::max(highest, StrToInt(q.value(0).toString().trimmed()));
+    return highest + 1;
+}

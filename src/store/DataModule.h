@@ -1,0 +1,80 @@
+#pragma once
+
+#include "store/TableCursor.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// The conference database: proposals with their stored results, the operator
+// password, the port name last used, the banner texts. One SQLite file
+// (ChDat.db in the data root), one connection, used on the window thread.
+// Errors propagate: DatabaseError for the store, ConversionError for a field
+// that holds no value or no number.
+class TFormDataModule final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormDataModule)
+
+public:
+    enum class FindResult { Found, NotFound, Failed };
+
+    // The schema this program writes; older files are migrated on open.
+    static constexpr int SchemaVersion = 1;
+    static QString databaseFile();
+
+    // Opens (at first start: creates) the database and the proposal table.
+    // Throws DatabaseError when the file cannot be opened or fails its check.
+    explicit TFormDataModule(QObject *parent = nullptr);
+    ~TFormDataModule() override;
+
+    QString ReadSettingField(const QString &field);
+    // The password and access code fields are hashed before they are stored.
+    void WriteSettingField(const QString &field, const QString &value);
+
+    // The stored (hashed) form; never the password itself.
+    QString ReadStoredPassword();
+    void WriteStoredPassword(const QString &plain);
+    bool PasswordMatches(const QString &candidate);
+    // index 1..3; any other index matches nothing.
+    bool AccessCodeMatches(int index, const QString &candidate);
+
+    QString ReadStoredPortName();
+    void WriteStoredPortName(const QString &name);
+
+    // On the current proposal; the table is opened first when closed.
+    QString ReadVoteFileField(const QString &field);
+    void WriteVoteFileField(const QString &field, const QString &value);
+    // On the current banner record of TxtOnly.
+    QString ReadTxtOnlyField(const QString &field);
+    void WriteTxtOnlyField(const QString &field, const QString &value);
+
+    // Re-reads the proposals; the cursor ends on the first record.
+    void ReopenProposalTable();
+    // Puts the cursor on the proposal with this number. Not found leaves the
+    // cursor past the last record; a FileID that is not a whole number gives
+    // Failed.
+    FindResult FindProposal(int number);
+    // "Delete from VoteFile": removes every proposal.
+    void DeleteAllProposals();
+    // Highest FileID in the table plus one; 1 for an empty table.
+    int NextFileId();
+
+    TableCursor &voteFile() { return *m_voteFile; }
+    // Opened on first use.
+    TableCursor &txtOnly();
+
+    // The hashed secret fields of Setting.
+    static bool isSecretField(const QString &field);
+
+private:
+    void openDatabase();
+    void migrate(int fromVersion);
+    void exec(const QString &sql);
+    void execWrite(const QString &sql);
+
+    QString m_connection;
+    std::unique_ptr<TableCursor> m_setting;
+    std::unique_ptr<TableCursor> m_voteFile;
+    std::unique_ptr<TableCursor> m_txtOnly;
+};

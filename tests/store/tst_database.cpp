@@ -1,0 +1,585 @@
+#include "TestData.h"
+#include "base/Convert.h"
+#include "store/DataModule.h"
+#include "store/IniFile.h"
+#include "store/PasswordHash.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using FindResult = TFormDataModule::FindResult;
+Q_DECLARE_METATYPE(FindResult)
+
+namespace {
+
+// Another program writing the database file: a connection of its own.
+class OtherWriter
+{
+public:
+    OtherWriter()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
+        db.setDatabaseName(TFormDataModule::databaseFile());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.open();
+    }
+    ~OtherWriter()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name(), false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name());
+    }
+    OtherWriter(const OtherWriter &) = delete;
+    OtherWriter &operator=(const OtherWriter &) = delete;
+
+    bool exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(QSqlDatabase::database(name(), false));
+        if (!q.prepare(sql))
+            return false;
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        return q.exec();
+    }
+    QStringList column(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(name(), false));
+        QStringList out;
+        if (q.exec(sql)) {
+            while (q.next())
+                out << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+        }
+        return out;
+    }
+
+private:
+    static QString name() { return QStringLiteral("other-writer"); }
+};
+
+// Proposals as the proposal page makes them; a null id gives a record without one.
+void addProposals(TFormDataModule &db, const QVariantList &ids)
+{
+    TableCursor &t = db.voteFile();
+    for (const QVariant &id : ids) {
+        t.append();
+        if (!id.isNull())
+            t.setField(QStringLiteral("FileID"), id.toString());
+        t.setField(QStringLiteral("FileName"), QStringLiteral("title ") + id.toString());
+        t.setField(QStringLiteral("VoteYesOrNo"), QStringLiteral("No"));
+        t.setField(QStringLiteral("Font"), 85);
+        t.post();
+    }
+}
+
+// FileID values the editor would refuse (text, blanks) arrive from other writers.
+void addRawProposals(const QVariantList &ids)
+{
+    OtherWriter w;
+    for (const QVariant &id : ids)
+        QVERIFY(w.exec(QStringLiteral("INSERT INTO VoteFile (FileID, FileName) VALUES (?, 'raw')"), {id}));
+}
+
+QStringList fileIds(TableCursor &t)
+{
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << t.fieldAsText(QStringLiteral("FileID"));
+    return out;
+}
+
+} // namespace
+
+class TestDatabase final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStart();
+    void damagedFileIsRefused();
+    void portName();
+    void reopenGoesToFirst();
+    void findProposal_data();
+    void findProposal();
+    void readField_data();
+    void readField();
+    void writeField_data();
+    void writeField();
+    void nextFileId_data();
+    void nextFileId();
+    void deleteAllThenNumberOne();
+    void tableOrderIsCreationOrder();
+    void valuesSurviveReopen();
+    void otherWritersSeenAfterRefresh();
+    void password();
+    void accessCodes_data();
+    void accessCodes();
+    void legacyPlainPassword();
+    void durableAfterKill();
+};
+
+void TestDatabase::firstStart()
+{
+    TestData data(false);
+    {
+        TFormDataModule db;
+        QVERIFY(QFile::exists(data.file(QStringLiteral("ChDat.db"))));
+        QCOMPARE(db.voteFile().recordCount(), 0);
+        QVERIFY(db.voteFile().isActive());
+        QCOMPARE(db.txtOnly().recordCount(), 8);
+        QCOMPARE(db.ReadTxtOnlyField(QStringLiteral("DISTXT")).isEmpty(), false);
+        db.txtOnly().last();
+        QCOMPARE(db.ReadTxtOnlyField(QStringLiteral("DISTXT")), QString());
+        QCOMPARE(db.ReadSettingField(QStringLiteral("SerialName")), QStringLiteral("COM1"));
+        // The empty password logs in until the operator sets one; it is stored hashed.
+        QVERIFY(PasswordHash::isHashed(db.ReadStoredPassword()));
+        QVERIFY(db.PasswordMatches(QString()));
+        for (const char *f : {"FileID", "FileName", "FileTxt", "VoteYesOrNo", "VoteType", "Font", "ResultD1", "ResultD5",
+                              "NoPress", "PassOrNo", "Date", "WaitNameEnb", "WaitName1", "WaitName5"})
+            QVERIFY2(db.voteFile().fieldIndex(QString::fromLatin1(f)) >= 0, f);
+    }
+    // A second start finds the version and adds nothing.
+    TFormDataModule db;
+    OtherWriter w;
+    QCOMPARE(w.column(QStringLiteral("PRAGMA user_version")), QStringList{QString::number(TFormDataModule::SchemaVersion)});
+    QCOMPARE(w.column(QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("wal")});
+    QCOMPARE(w.column(QStringLiteral("SELECT COUNT(*) FROM Setting")), QStringList{QStringLiteral("1")});
+    QCOMPARE(w.column(QStringLiteral("SELECT COUNT(*) FROM TxtOnly")), QStringList{QStringLiteral("8")});
+    QCOMPARE(w.column(QStringLiteral("SELECT name FROM sqlite_master WHERE name='CheckLine'")).size(), 1);
+}
+
+void TestDatabase::damagedFileIsRefused()
+{
+    TestData data(false);
+    data.write(QStringLiteral("ChDat.db"), QByteArray(4096, 'x'));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, TFormDataModule());
+    // The failed start leaves nothing behind: the next one reports the same.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, TFormDataModule());
+}
+
+void TestDatabase::portName()
+{
+    TestData data;
+    TFormDataModule db;
+    QVERIFY(WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("UART"), QStringLiteral("COM2")));
+    db.WriteSettingField(QStringLiteral("SerialName"), QStringLiteral("COM1"));
+
+    QCOMPARE(db.ReadStoredPortName(), QStringLiteral("COM1"));
+
+    db.WriteStoredPortName(QStringLiteral("COM3"));
+    QCOMPARE(db.ReadStoredPortName(), QStringLiteral("COM3"));
+    QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("UART")), QStringLiteral("COM3"));
+}
+
+void TestDatabase::reopenGoesToFirst()
+{
+    TestData data(false);
+    TFormDataModule db;
+    addProposals(db, {1, 2, 3});
+    db.voteFile().last();
+    QCOMPARE(db.voteFile().recNo(), 3);
+    db.ReopenProposalTable();
+    QCOMPARE(db.voteFile().recNo(), 1);
+    QCOMPARE(db.ReadVoteFileField(QStringLiteral("FileID")), QStringLiteral("1"));
+    // Also from past the end.
+    db.voteFile().last();
+    db.voteFile().next();
+    QVERIFY(db.voteFile().eof());
+    db.ReopenProposalTable();
+    QCOMPARE(db.voteFile().recNo(), 1);
+}
+
+void TestDatabase::findProposal_data()
+{
+    QTest::addColumn<QVariantList>("ids");     // proposals in table order
+    QTest::addColumn<int>("startRecNo");       // current record before; 0 = past the end
+    QTest::addColumn<int>("number");
+    QTest::addColumn<FindResult>("result");
+    QTest::addColumn<int>("endRecNo");         // 0 = past the end
+
+    const QVariant null{QMetaType(QMetaType::LongLong)};
+    QTest::newRow("empty table") << QVariantList{} << 0 << 1 << FindResult::NotFound << 0;
+    // Two records carry 7: the current one wins, the cursor does not move.
+    QTest::newRow("current matches") << QVariantList{7, 2, 7} << 3 << 7 << FindResult::Found << 3;
+    QTest::newRow("scan from first") << QVariantList{1, 2, 3, 4} << 4 << 2 << FindResult::Found << 2;
+    QTest::newRow("first duplicate wins in a scan") << QVariantList{7, 2, 7} << 2 << 7 << FindResult::Found << 1;
+    QTest::newRow("last record") << QVariantList{1, 2, 3} << 1 << 3 << FindResult::Found << 3;
+    QTest::newRow("missing") << QVariantList{1, 2, 3} << 2 << 9 << FindResult::NotFound << 0;
+    QTest::newRow("from past the end") << QVariantList{1, 2, 3} << 0 << 2 << FindResult::Found << 2;
+    QTest::newRow("blanks around the number") << QVariantList{QStringLiteral(" 5 "), 6} << 2 << 5 << FindResult::Found << 1;
+    QTest::newRow("text in the scan") << QVariantList{1, QStringLiteral("x"), 3} << 1 << 3 << FindResult::Failed << 2;
+    QTest::newRow("text in the current record") << QVariantList{1, QStringLiteral("x")} << 2 << 1 << FindResult::Failed << 2;
+    QTest::newRow("no number in the scan") << QVariantList{1, null, 3} << 1 << 3 << FindResult::Failed << 2;
+    QTest::newRow("text after the match") << QVariantList{1, 2, QStringLiteral("x")} << 1 << 2 << FindResult::Found << 2;
+}
+
+void TestDatabase::findProposal()
+{
+    QFETCH(QVariantList, ids);
+    QFETCH(int, startRecNo);
+    QFETCH(int, number);
+    QFETCH(FindResult, result);
+    QFETCH(int, endRecNo);
+
+    TestData data(false);
+    TFormDataModule db;
+    addRawProposals(ids);
+    db.ReopenProposalTable();
+    TableCursor &t = db.voteFile();
+    if (startRecNo == 0) {
+        t.last();
+        t.next();
+    } else {
+        for (int i = 1; i < startRecNo; ++i)
+            t.next();
+    }
+    QCOMPARE(t.recNo(), startRecNo);
+
+    QCOMPARE(db.FindProposal(number), result);
+    QCOMPARE(t.recNo(), endRecNo);
+    QCOMPARE(t.eof(), endRecNo == 0);
+    if (endRecNo == 0)
+        QVERIFY_THROWS_EXCEPTION(ConversionError, db.ReadVoteFileField(QStringLiteral("FileID")));
+    else if (result == FindResult::Found)
+        QCOMPARE(db.ReadVoteFileField(QStringLiteral("FileID")).trimmed(), QString::number(number));
+}
+
+void TestDatabase::readField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected"); // null = the read fails with a conversion error
+
+    // A proposal as made by the proposal page, never balloted.
+    QTest::newRow("number") << QStringLiteral("FileID") << QStringLiteral("4");
+    QTest::newRow("number, any case") << QStringLiteral("fileid") << QStringLiteral("4");
+    QTest::newRow("written empty text") << QStringLiteral("FileTxt") << QStringLiteral("");
+    QTest::newRow("whole number field") << QStringLiteral("Font") << QStringLiteral("85");
+    QTest::newRow("date never balloted") << QStringLiteral("Date") << QString();
+    QTest::newRow("result never stored") << QStringLiteral("ResultD1") << QString();
+    QTest::newRow("no-press never stored") << QStringLiteral("NoPress") << QString();
+}
+
+void TestDatabase::readField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+
+    TestData data(false);
+    TFormDataModule db;
+    TableCursor &t = db.voteFile();
+    t.append();
+    t.setField(QStringLiteral("FileID"), QStringLiteral("4"));
+    t.setField(QStringLiteral("FileName"), QStringLiteral("budget"));
+    t.setField(QStringLiteral("FileTxt"), QString());
+    t.setField(QStringLiteral("VoteYesOrNo"), QStringLiteral("No"));
+    t.setField(QStringLiteral("Font"), 85);
+    t.post();
+    db.ReopenProposalTable();
+
+    if (expected.isNull()) {
+        QVERIFY_THROWS_EXCEPTION(ConversionError, db.ReadVoteFileField(field));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, t.fieldAsInt(field));
+    } else {
+        QCOMPARE(db.ReadVoteFileField(field), expected);
+    }
+}
+
+void TestDatabase::writeField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("readBack"); // "<conversion>" / "<database>": the write throws; "<none>": reads fail
+
+    QTest::newRow("result") << QStringLiteral("ResultD1") << QStringLiteral("12") << QStringLiteral("12");
+    QTest::newRow("result with leading blank") << QStringLiteral("ResultD2") << QStringLiteral(" 12") << QStringLiteral("12");
+    QTest::newRow("negative") << QStringLiteral("NoPress") << QStringLiteral("-3") << QStringLiteral("-3");
+    QTest::newRow("text into a number") << QStringLiteral("ResultD1") << QStringLiteral("abc") << QStringLiteral("<conversion>");
+    QTest::newRow("empty into a number") << QStringLiteral("ResultD1") << QString() << QStringLiteral("<none>");
+    QTest::newRow("verdict line") << QStringLiteral("PassOrNo") << QStringLiteral("\n通过") << QStringLiteral("\n通过");
+    QTest::newRow("empty verdict") << QStringLiteral("PassOrNo") << QString() << QString();
+    QTest::newRow("date") << QStringLiteral("Date") << QStringLiteral("2026/12/12, 10:00:00")
+                          << QStringLiteral("2026/12/12, 10:00:00");
+    QTest::newRow("quote in value") << QStringLiteral("WaitName1") << QStringLiteral("O'Brien\"; --")
+                                    << QStringLiteral("O'Brien\"; --");
+    QTest::newRow("unknown field") << QStringLiteral("Nothing") << QStringLiteral("1") << QStringLiteral("<database>");
+    // A field name is looked up, never pasted into the statement.
+    QTest::newRow("statement as field name") << QStringLiteral("FileName\"=1; DELETE FROM VoteFile; --")
+                                             << QStringLiteral("1") << QStringLiteral("<database>");
+}
+
+void TestDatabase::writeField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, readBack);
+
+    TestData data(false);
+    {
+        TFormDataModule db;
+        addProposals(db, {1, 2});
+        QCOMPARE(db.FindProposal(2), FindResult::Found);
+        if (readBack.startsWith(QLatin1String("<conversion>"))) {
+            QVERIFY_THROWS_EXCEPTION(ConversionError, db.WriteVoteFileField(field, value));
+        } else if (readBack.startsWith(QLatin1String("<database>"))) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, db.WriteVoteFileField(field, value));
+        } else {
+            db.WriteVoteFileField(field, value);
+        }
+        // A refused write leaves the cursor usable on the same record.
+        QCOMPARE(db.voteFile().state(), TableCursor::State::Browse);
+        QCOMPARE(db.ReadVoteFileField(QStringLiteral("FileID")), QStringLiteral("2"));
+    }
+    TFormDataModule db;
+    QCOMPARE(db.voteFile().recordCount(), 2);
+    QCOMPARE(db.FindProposal(2), FindResult::Found);
+    if (readBack == QLatin1String("<none>"))
+        QVERIFY_THROWS_EXCEPTION(ConversionError, db.ReadVoteFileField(field));
+    else if (!readBack.startsWith(QLatin1Char('<')))
+        QCOMPARE(db.ReadVoteFileField(field), readBack);
+    // The other record is untouched.
+    QCOMPARE(db.FindProposal(1), FindResult::Found);
+    QVERIFY_THROWS_EXCEPTION(ConversionError, db.ReadVoteFileField(QStringLiteral("ResultD1")));
+    QCOMPARE(db.ReadVoteFileField(QStringLiteral("FileName")), QStringLiteral("title 1"));
+}
+
+void TestDatabase::nextFileId_data()
+{
+    QTest::addColumn<QVariantList>("ids");
+    QTest::addColumn<int>("expected"); // 0: conversion error
+
+    QTest::newRow("empty") << QVariantList{} << 1;
+    QTest::newRow("in order") << QVariantList{1, 2, 3} << 4;
+    QTest::newRow("highest not last") << QVariantList{5, 2} << 6;
+    QTest::newRow("gap is not reused") << QVariantList{1, 9} << 10;
+    QTest::newRow("blanks around") << QVariantList{QStringLiteral(" 7 ")} << 8;
+    QTest::newRow("no number") << QVariantList{QVariant(QMetaType(QMetaType::LongLong)), 2} << 3;
+    QTest::newRow("text") << QVariantList{1, QStringLiteral("x")} << 0;
+}
+
+void TestDatabase::nextFileId()
+{
+    QFETCH(QVariantList, ids);
+    QFETCH(int, expected);
+
+    TestData data(false);
+    TFormDataModule db;
+    addRawProposals(ids);
+    if (expected == 0)
+        QVERIFY_THROWS_EXCEPTION(ConversionError, db.NextFileId());
+    else
+        QCOMPARE(db.NextFileId(), expected);
+}
+
+void TestDatabase::deleteAllThenNumberOne()
+{
+    TestData data(false);
+    TFormDataModule db;
+    addProposals(db, {1, 2, 5});
+    QCOMPARE(db.NextFileId(), 6);
+    db.voteFile().last();
+    db.DeleteAllProposals();
+    QCOMPARE(db.NextFileId(), 1);
+    QVERIFY(db.voteFile().isEmpty());
+    QVERIFY(db.voteFile().eof());
+    db.ReopenProposalTable();
+    QVERIFY(db.voteFile().isEmpty());
+    addProposals(db, {db.NextFileId()});
+    QCOMPARE(fileIds(db.voteFile()), QStringList{QStringLiteral("1")});
+}
+
+void TestDatabase::tableOrderIsCreationOrder()
+{
+    TestData data(false);
+    TFormDataModule db;
+    addProposals(db, {3, 1, 2});
+    TableCursor &t = db.voteFile();
+    QCOMPARE(fileIds(t), (QStringList{"3", "1", "2"}));
+    QCOMPARE(db.FindProposal(1), FindResult::Found);
+    t.deleteCurrent();
+    QCOMPARE(t.fieldAsText(QStringLiteral("FileID")), QStringLiteral("2"));
+    t.deleteCurrent(); // the last one: the cursor goes to the new last record
+    QCOMPARE(t.fieldAsText(QStringLiteral("FileID")), QStringLiteral("3"));
+    addProposals(db, {9, 4});
+    QCOMPARE(t.recNo(), 3);
+    QCOMPARE(fileIds(t), (QStringList{"3", "9", "4"}));
+    db.ReopenProposalTable();
+    QCOMPARE(fileIds(t), (QStringList{"3", "9", "4"}));
+}
+
+void TestDatabase::valuesSurviveReopen()
+{
+    TestData data(false);
+    {
+        TFormDataModule db;
+        addProposals(db, {1, 2});
+        db.WriteVoteFileField(QStringLiteral("ResultD3"), QStringLiteral("17"));
+        db.WriteSettingField(QStringLiteral("SerialName"), QStringLiteral("COM2"));
+        db.WriteStoredPassword(QStringLiteral("sesam"));
+        TableCursor &b = db.txtOnly();
+        b.first();
+        b.next();
+        b.next();
+        db.WriteTxtOnlyField(QStringLiteral("DISTXT"), QStringLiteral("第三届代表大会"));
+    }
+    TFormDataModule db;
+    QCOMPARE(db.FindProposal(2), FindResult::Found);
+    QCOMPARE(db.ReadVoteFileField(QStringLiteral("ResultD3")), QStringLiteral("17"));
+    QCOMPARE(db.ReadSettingField(QStringLiteral("SerialName")), QStringLiteral("COM2"));
+    QVERIFY(db.PasswordMatches(QStringLiteral("sesam")));
+    TableCursor &b = db.txtOnly();
+    b.first();
+    b.next();
+    b.next();
+    QCOMPARE(b.recNo(), 3);
+    QCOMPARE(db.ReadTxtOnlyField(QStringLiteral("DISTXT")), QStringLiteral("第三届代表大会"));
+}
+
+void TestDatabase::otherWritersSeenAfterRefresh()
+{
+    TestData data(false);
+    TFormDataModule db;
+    addProposals(db, {1, 2});
+    {
+        TFormDataModule other;
+        addProposals(other, {3});
+        QCOMPARE(other.voteFile().recordCount(), 3);
+    }
+    QCOMPARE(db.voteFile().recordCount(), 2);
+    db.voteFile().refresh();
+    QCOMPARE(db.voteFile().recordCount(), 3);
+
+    // A record removed by another program is not written back by a stale snapshot.
+    QCOMPARE(db.FindProposal(2), FindResult::Found);
+    {
+        OtherWriter w;
+        QVERIFY(w.exec(QStringLiteral("DELETE FROM VoteFile WHERE FileID=2")));
+    }
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.WriteVoteFileField(QStringLiteral("ResultD1"), QStringLiteral("5")));
+    db.ReopenProposalTable();
+    QCOMPARE(fileIds(db.voteFile()), (QStringList{"1", "3"}));
+}
+
+void TestDatabase::password()
+{
+    TestData data(false);
+    TFormDataModule db;
+    QVERIFY(db.PasswordMatches(QString()));
+    QVERIFY(!db.PasswordMatches(QStringLiteral("x")));
+
+    db.WriteStoredPassword(QStringLiteral("4711"));
+    const QString stored = db.ReadStoredPassword();
+    QVERIFY(PasswordHash::isHashed(stored));
+    QVERIFY(!stored.contains(QStringLiteral("4711")));
+    QVERIFY(db.PasswordMatches(QStringLiteral("4711")));
+    QVERIFY(!db.PasswordMatches(QString()));
+    QVERIFY(!db.PasswordMatches(stored));
+
+    // The plain field write used by the password change hashes as well.
+    db.WriteSettingField(QStringLiteral("PassWord"), QStringLiteral("0815"));
+    QVERIFY(PasswordHash::isHashed(db.ReadSettingField(QStringLiteral("PassWord"))));
+    QVERIFY(db.PasswordMatches(QStringLiteral("0815")));
+    QVERIFY(!db.PasswordMatches(QStringLiteral("4711")));
+
+    OtherWriter w;
+    const QStringList raw = w.column(QStringLiteral("SELECT PassWord || AccessCode1 || AccessCode2 || AccessCode3 FROM Setting"));
+    QCOMPARE(raw.size(), 1);
+    for (const char *secret : {"0815", "31904265", "702413", "47193628"})
+        QVERIFY2(!raw.first().contains(QLatin1String(secret)), secret);
+}
+
+void TestDatabase::accessCodes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("first") << 1 << QStringLiteral("31904265") << true;
+    QTest::newRow("second") << 2 << QStringLiteral("702413") << true;
+    QTest::newRow("third") << 3 << QStringLiteral("47193628") << true;
+    QTest::newRow("second code in first slot") << 1 << QStringLiteral("702413") << false;
+    QTest::newRow("first code in third slot") << 3 << QStringLiteral("31904265") << false;
+    QTest::newRow("blanks are the caller's to remove") << 2 << QStringLiteral(" 702413 ") << false;
+    QTest::newRow("empty") << 1 << QString() << false;
+    QTest::newRow("no slot 0") << 0 << QStringLiteral("31904265") << false;
+    QTest::newRow("no slot 4") << 4 << QStringLiteral("31904265") << false;
+}
+
+void TestDatabase::accessCodes()
+{
+    QFETCH(int, index);
+    QFETCH(QString, candidate);
+    QFETCH(bool, matches);
+
+    TestData data(false);
+    TFormDataModule db;
+    QCOMPARE(db.AccessCodeMatches(index, candidate), matches);
+}
+
+void TestDatabase::legacyPlainPassword()
+{
+    TestData data(false);
+    TFormDataModule db;
+    {
+        OtherWriter w;
+        QVERIFY(w.exec(QStringLiteral("UPDATE Setting SET PassWord='1234', AccessCode1=''")));
+    }
+    QVERIFY(!db.PasswordMatches(QStringLiteral("12345")));
+    QCOMPARE(db.ReadStoredPassword(), QStringLiteral("1234"));
+    QVERIFY(db.PasswordMatches(QStringLiteral("1234")));
+    // Once matched, the clear text is replaced by its hash.
+    QVERIFY(PasswordHash::isHashed(db.ReadStoredPassword()));
+    QVERIFY(db.PasswordMatches(QStringLiteral("1234")));
+    // An access code that is not hashed is no code at all (an empty one must not open test mode).
+    QVERIFY(!db.AccessCodeMatches(1, QString()));
+}
+
+void TestDatabase::durableAfterKill()
+{
+    TestData data(false);
+    { TFormDataModule create; }
+
+    int next = 1;
+    for (int round = 0; round < 4; ++round) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QStringLiteral(DB_WRITER_CHILD), {data.root(), QString::number(next)});
+        QVERIFY(child.waitForStarted());
+        const int killAfter = 300 + int(QRandomGenerator::global()->bounded(500));
+        QTest::qWait(killAfter);
+        child.kill(); // SIGKILL: no destructor, no flush of anything unsaved
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        // Only whole lines were reported as posted.
+        QList<int> posted;
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            posted << lines.at(i).toInt();
+        QVERIFY2(child.readAllStandardError().isEmpty(), "the writer reported an error");
+
+        {
+            OtherWriter w;
+            QCOMPARE(w.column(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        }
+        TFormDataModule db;
+        for (int i : posted) {
+            QCOMPARE(db.FindProposal(i), FindResult::Found);
+            QCOMPARE(db.ReadVoteFileField(QStringLiteral("ResultD1")), QString::number(i));
+        }
+        qInfo("round %d: killed after %d ms, %lld posts reported, all present; %d records in the table", round + 1,
+              killAfter, static_cast<long long>(posted.size()), db.voteFile().recordCount());
+        QVERIFY(!posted.isEmpty());
+        next = db.NextFileId();
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
