@@ -54,16 +54,69 @@ const QRegularExpression &pairPattern()
     return re;
 }
 
+int lineOf(const QString &text, qsizetype offset)
+{
+    return int(text.left(offset).count(QLatin1Char('\n'))) + 1;
+}
+
+// The language section a variable holds at offset: its last assignment from a
+// section literal before that point ("const QString section = ...").
+QString sectionOf(const QString &text, const QString &ident, qsizetype offset)
+{
+    const QRegularExpression re(QStringLiteral(R"re(\b%1\s*(?:=|\(|\{)\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*)?(?:u8|u)?"([A-Za-z]+)")re")
+                                    .arg(QRegularExpression::escape(ident)));
+    QString section;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.capturedStart() >= offset)
+            break;
+        if (isLanguageSection(m.captured(1)))
+            section = m.captured(1);
+    }
+    return section;
+}
+
 QList<Lookup> scanText(const QString &text, const QString &fileName)
 {
     QList<Lookup> found;
+    auto add = [&](const QString &section, const QString &key, qsizetype at) {
+        found.append({section, key, fileName + QLatin1Char(':') + QString::number(lineOf(text, at))});
+    };
+    // "Section", "Key"
     auto it = pairPattern().globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
-        if (!isLanguageSection(m.captured(1)))
+        if (isLanguageSection(m.captured(1)))
+            add(m.captured(1), m.captured(2), m.capturedStart());
+    }
+    // ReadLangText(section, "Key") with section a variable holding a section
+    static const QRegularExpression viaVariable(
+        QStringLiteral(R"re(\bReadLangText\s*\(\s*(\w+)\s*,\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*)?(?:u8|u)?"([A-Za-z0-9_]+)")re"));
+    it = viaVariable.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString section = sectionOf(text, m.captured(1), m.capturedStart());
+        if (!section.isEmpty())
+            add(section, m.captured(2), m.capturedStart());
+    }
+    // A one-argument helper of the file, lang(const char *key) calling
+    // ReadLangText(kSection, ...key...), and its calls lang("Key").
+    static const QRegularExpression helper(QStringLiteral(
+        R"re(\b(\w+)\s*\(\s*const\s+(?:char\s*\*|QString\s*&|QLatin1String)\s*(\w+)\s*\)\s*\{[^{}]*?\bReadLangText\s*\(\s*(\w+)\s*,[^;]*?\b\2\b)re"));
+    it = helper.globalMatch(text);
+    while (it.hasNext()) {
+        const auto h = it.next();
+        const QString section = sectionOf(text, h.captured(3), h.capturedStart());
+        if (section.isEmpty())
             continue;
-        const int line = int(text.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1;
-        found.append({m.captured(1), m.captured(2), fileName + QLatin1Char(':') + QString::number(line)});
+        const QRegularExpression call(QStringLiteral(R"re(\b%1\s*\(\s*(?:QStringLiteral\(\s*)?(?:u8|u)?"([A-Za-z0-9_]+)")re")
+                                          .arg(QRegularExpression::escape(h.captured(1))));
+        auto c = call.globalMatch(text);
+        while (c.hasNext()) {
+            const auto m = c.next();
+            add(section, m.captured(1), m.capturedStart());
+        }
     }
     return found;
 }
@@ -186,6 +239,18 @@ void TestLangFiles::scanner_data()
     QTest::newRow("settings section ignored")
         << QStringLiteral(R"(ReadIniText(Files::Settings, "SysSet", "SysMuch"))") << QStringList{};
     QTest::newRow("not adjacent") << QStringLiteral(R"(f("Public", x, "Language"))") << QStringList{};
+    QTest::newRow("section in a variable")
+        << QStringLiteral("const QString section = QStringLiteral(\"FrmPass\");\n"
+                          "a(ReadLangText(section, QStringLiteral(\"PassErr\")));\n"
+                          "const QString section = QStringLiteral(\"PagSysSet\");\n"
+                          "b(ReadLangText(section, QStringLiteral(\"MsgSetMuch\")));")
+        << QStringList{QStringLiteral("FrmPass/PassErr"), QStringLiteral("PagSysSet/MsgSetMuch")};
+    QTest::newRow("one-argument helper")
+        << QStringLiteral("const QString kSection = QStringLiteral(\"FrmUart\");\n"
+                          "QString lang(const char *key)\n{\n"
+                          "    return ReadLangText(kSection, QString::fromLatin1(key));\n}\n"
+                          "x->setText(lang(\"BtnOK\")); y(lang(\"RadGrupL2\"));")
+        << QStringList{QStringLiteral("FrmUart/BtnOK"), QStringLiteral("FrmUart/RadGrupL2")};
 }
 
 void TestLangFiles::scanner()
