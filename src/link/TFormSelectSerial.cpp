@@ -256,9 +256,10 @@ QString TFormSelectSerial::VersionReportText(const QByteArray &reply)
             + QStringLiteral("\n");
     text += QStringLiteral("Hub Firmware: ") + b(12) + sep + b(13) + sep + b(14) + sep + b(15) + blanks13
             + QStringLiteral("\n");
-    const int v0 = quint8(reply.value(0));
-    const int v1 = quint8(reply.value(1));
-    const int v2 = quint8(reply.value(2));
+    const auto v = [&reply](int i) { return i < reply.size() ? int(quint8(reply.at(i))) : 0; };
+    const int v0 = v(0);
+    const int v1 = v(1);
+    const int v2 = v(2);
     if (v0 < 11 || (v0 == 11 && v1 <= 9 && v2 <= 15))
         text += QStringLiteral("\nNotice: The hardware should be updated,ID>11.9.15, Err317.");
     return text;
