@@ -1,5 +1,15 @@
 set(APP_CORE_SOURCES
+  src/app/SingleInstance.cpp
 )
 set(APP_UI_SOURCES
+  src/app/AboutPage.cpp
+  src/app/Cursor.cpp
   src/app/QtDialogs.cpp
+  src/app/RadioGroup.cpp
+  src/app/StringGrid.cpp
+  src/app/TFormPassWord.cpp
+  src/app/TFormVote.cpp
+  src/app/TFormWelcom.cpp
+  src/app/Tessaro.cpp
+  src/app/TessaroApplication.cpp
 )

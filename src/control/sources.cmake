@@ -1,4 +1,7 @@
 set(CONTROL_CORE_SOURCES
 )
 set(CONTROL_UI_SOURCES
+  src/control/SystemSetPage.cpp
+  src/control/TFrm_MeetingPlace.cpp
+  src/control/TFrm_advance.cpp
 )

@@ -1,4 +1,11 @@
 set(PROCEEDINGS_CORE_SOURCES
 )
 set(PROCEEDINGS_UI_SOURCES
+  src/proceedings/FilePage.cpp
+  src/proceedings/LineCheckPage.cpp
+  src/proceedings/SignInPage.cpp
+  src/proceedings/TFormResultView.cpp
+  src/proceedings/TFrm_Report.cpp
+  src/proceedings/TFrm_ViewGrid.cpp
+  src/proceedings/VotePage.cpp
 )

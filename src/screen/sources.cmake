@@ -1,4 +1,7 @@
 set(SCREEN_CORE_SOURCES
 )
 set(SCREEN_UI_SOURCES
+  src/screen/ScreenPage.cpp
+  src/screen/StoredColor.cpp
+  src/screen/TFrm_View.cpp
 )

@@ -3,7 +3,9 @@ set(STORE_CORE_SOURCES
   src/store/IniFile.cpp
   src/store/DataModule.cpp
   src/store/PasswordHash.cpp
+  src/store/ProposalTableModel.cpp
   src/store/TableCursor.cpp
 )
 set(STORE_UI_SOURCES
+  src/store/ApplyLanguage.cpp
 )

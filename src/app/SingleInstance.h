@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+// One program per machine user: a lock file stands in for the named system
+// mutex "newmutex". A lock left by a crashed program is taken over.
+class SingleInstance final
+{
+public:
+    // The lock of the program; tests name their own.
+    static QString defaultLockPath();
+
+    explicit SingleInstance(const QString &lockPath = defaultLockPath());
+    ~SingleInstance();
+
+    // True when this process holds the lock (until it ends).
+    bool acquired() const { return m_acquired; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_acquired = false;
+};

@@ -1,0 +1,155 @@
+#include "app/TFormPassWord.h"
+
+#include "app/Tessaro.h"
+#include "base/DataRoot.h"
+#include "base/Dialogs.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
+#include "link/TFormSelectSerial.h"
+#include "store/DataModule.h"
+#include "store/IniFile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TFormPassWord::TFormPassWord(Tessaro &app)
+    : QWidget(nullptr, Qt::Dialog), m_app(app)
+{
+    setObjectName(QStringLiteral("FormPassWord"));
+    setWindowTitle(QStringLiteral(" 用户确认"));
+    setFixedSize(321, 246);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setFixedHeight(110);
+    Label1 = new QLabel(QStringLiteral("请输入密码:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit_PassWard = new QLineEdit(this);
+    Edit_PassWard->setObjectName(QStringLiteral("Edit_PassWard"));
+    Edit_PassWard->setMaxLength(15);
+    Edit_PassWard->setEchoMode(QLineEdit::Password);
+    BitBtn_Ok = new QPushButton(QStringLiteral(" 确 认"), this);
+    BitBtn_Ok->setObjectName(QStringLiteral("BitBtn_Ok"));
+    BitBtn_Ok->setDefault(true);
+    BitBtn_Exit = new QPushButton(QStringLiteral(" 退 出"), this);
+    BitBtn_Exit->setObjectName(QStringLiteral("BitBtn_Exit"));
+
+    auto *entry = new QHBoxLayout;
+    entry->addWidget(Label1);
+    entry->addWidget(Edit_PassWard, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn_Ok);
+    buttons->addWidget(BitBtn_Exit);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(Image1);
+    auto *inner = new QVBoxLayout;
+    inner->setContentsMargins(16, 8, 16, 0);
+    inner->addLayout(entry);
+    inner->addStretch();
+    inner->addLayout(buttons);
+    layout->addLayout(inner, 1);
+
+    connect(BitBtn_Ok, &QPushButton::clicked, this, &TFormPassWord::BitBtn_OkClick);
+    connect(Edit_PassWard, &QLineEdit::returnPressed, this, &TFormPassWord::BitBtn_OkClick);
+    connect(BitBtn_Exit, &QPushButton::clicked, this, &TFormPassWord::BitBtn_ExitClick);
+}
+
+bool TFormPassWord::ScreenSizeWarned(const QSize &screen)
+{
+    return screen.width() != 1024 || screen.height() < 768;
+}
+
+void TFormPassWord::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    FormShow(screen ? screen->size() : QSize());
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFormPassWord::FormShow(const QSize &screen)
+{
+    const QString section = QStringLiteral("FrmPass");
+    // 1.
+    m_app.state.TestModeFlag = false;
+    m_passedOn = false;
+    // 2.
+    if (ScreenSizeWarned(screen))
+        dialogs().message(ReadLangText(section, QStringLiteral("ScrWring")));
+    // 3.
+    setWindowIcon(QIcon(DataRoot::path(QStringLiteral("SysIco.ico"))));
+    QApplication::setWindowIcon(QIcon(DataRoot::path(QStringLiteral("AppIco.ico"))));
+    QPixmap logo(DataRoot::path(QStringLiteral("Logo.jpg")));
+    if (!logo.isNull())
+        Image1->setPixmap(logo);
+    // 4.
+    BitBtn_Ok->setText(ReadLangText(section, QStringLiteral("BtnOK")));
+    BitBtn_Exit->setText(ReadLangText(section, QStringLiteral("BtnExit")));
+    Label1->setText(ReadLangText(section, QStringLiteral("EnterPass")));
+    setWindowTitle(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("FormPassWord")));
+}
+
+void TFormPassWord::BitBtn_OkClick()
+{
+    HostLink &link = m_app.link();
+    TFormDataModule &db = m_app.dataModule();
+    // 1.
+    link.RunModel = RunModelName::OtherModel;
+    // 2.
+    const QString p = Edit_PassWard->text().trimmed();
+    // 3.-6. The order matters: the stored password is compared before the third code.
+    if (db.AccessCodeMatches(1, p) || db.AccessCodeMatches(2, p)) {
+        EnterTestMode();
+    } else if (db.PasswordMatches(p)) {
+        link.RunModel = RunModelName::WorkModel;
+        passOn();
+    } else if (db.AccessCodeMatches(3, p)) {
+        EnterTestMode();
+    } else {
+        dialogs().message(ReadLangText(QStringLiteral("FrmPass"), QStringLiteral("PassErr")));
+        Edit_PassWard->clear();
+        Edit_PassWard->setFocus();
+    }
+}
+
+void TFormPassWord::EnterTestMode()
+{
+    m_app.link().RunModel = RunModelName::TestModel;
+    m_app.state.TestModeFlag = true;
+    passOn();
+}
+
+void TFormPassWord::passOn()
+{
+    m_passedOn = true;
+    hide();
+    m_app.selectSerial().ShowModal();
+}
+
+void TFormPassWord::BitBtn_ExitClick()
+{
+    m_app.EndProgram();
+}
+
+void TFormPassWord::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!m_passedOn)
+        m_app.EndProgram();
+}

@@ -1,0 +1,302 @@
+#include "app/TFormVote.h"
+
+#include "app/AboutPage.h"
+#include "app/Tessaro.h"
+#include "base/SharedState.h"
+#include "base/Convert.h"
+#include "base/DataRoot.h"
+#include "base/Dialogs.h"
+#include "base/Timing.h"
+#include "camera/CameraPage.h"
+#include "control/SystemSetPage.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
+#include "proceedings/FilePage.h"
+#include "proceedings/LineCheckPage.h"
+#include "proceedings/SignInPage.h"
+#include "proceedings/VotePage.h"
+#include "screen/ScreenPage.h"
+#include "screen/TFrm_View.h"
+#include "store/ApplyLanguage.h"
+#include "store/DataModule.h"
+#include "store/IniFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QIcon>
+#include <QLocale>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+struct PageRow
+{
+    const char *page;
+    const char *tab;
+    const char *menu;
+    const char *menuCaption;
+};
+
+// Index order is the page order every other part of the program relies on.
+const PageRow kPages[] = {
+    {"TabSheet_LineChk", "LineChk", "Menu_LineCheck", "线路检查"},
+    {"TabSheet_SignIn", "SignIn", "Menu_Sign", "   代表签到  "},
+    {"TabSheet_File", "FilleList", "Menu_File", " 提案清单 "},
+    {"TabSheet_Vote", "Vote", "Menu_Vote", "表决选举"},
+    {"TabSheet_SystemSet", "System", "Menu_Set", "会议控制"},
+    {"TabSheet_Camera", "Camera", "Menu_Video", "视像控制"},
+    {"TabSheet_SlaveScreen", "SlaveScreen", "Menu_Screen", "副屏相关"},
+    {"TabSheet_About", "About", "Menu_About", "关于"},
+};
+
+QString settings(const char *key)
+{
+    return ReadIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key));
+}
+} // namespace
+
+TFormVote::TFormVote(Tessaro &app)
+    : m_app(app)
+{
+    setObjectName(QStringLiteral("FormVote"));
+    resize(1024, 740);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_pageControl = new QTabWidget(central);
+    m_pageControl->setObjectName(QStringLiteral("PageControl"));
+    layout->addWidget(m_pageControl);
+    setCentralWidget(central);
+
+    m_lineCheck = new LineCheckPage(*this);
+    m_signIn = new SignInPage(*this);
+    m_file = new FilePage(*this);
+    m_votePage = new VotePage(*this);
+    m_systemSet = new SystemSetPage(*this);
+    m_camera = new CameraPage(*this);
+    m_screen = new ScreenPage(*this);
+    m_about = new AboutPage(*this);
+    QWidget *pages[] = {m_lineCheck, m_signIn, m_file, m_votePage, m_systemSet, m_camera, m_screen, m_about};
+
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("suiMainMenu"));
+    setMenuBar(menuBar);
+    for (int i = 0; i < 8; ++i) {
+        pages[i]->setObjectName(QString::fromLatin1(kPages[i].page));
+        m_pageControl->addTab(pages[i], QString::fromLatin1(kPages[i].tab));
+        auto *action = menuBar->addAction(QString::fromUtf8(kPages[i].menuCaption));
+        action->setObjectName(QString::fromLatin1(kPages[i].menu));
+        connect(action, &QAction::triggered, this, [this, i] { ShowPage(i); });
+        m_menu.append(action);
+    }
+    // The ballot page is reached only from the proposal list.
+    m_menu[3]->setVisible(false);
+
+    // A strip in the window's colour over the tab headers: pages change only
+    // through the menu and the program.
+    m_panelFace = new QWidget(central);
+    m_panelFace->setObjectName(QStringLiteral("Panel_Face"));
+    m_panelFace->setAutoFillBackground(true);
+
+    Timer_NowTime = makeTimer("Timer_NowTime", 1000, true);
+    Timer_Vote = makeTimer("Timer_Vote", 200, false);
+    Timer_DisWaitTime = makeTimer("Timer_DisWaitTime", 1000, false);
+    Timer_LineChk = makeTimer("Timer_LineChk", 200, false);
+    Timer_SignIn = makeTimer("Timer_SignIn", 200, false);
+    Timer_AutoSignIn = makeTimer("Timer_AutoSignIn", 4000, false);
+    Timer_ChkSysSet = makeTimer("Timer_ChkSysSet", 2000, false);
+    Timer_Tone = makeTimer("Timer_Tone", 10, false);
+    Timer_Auto_Init_Set = makeTimer("Timer_Auto_Init_Set", 1000, false);
+    connect(Timer_NowTime, &QTimer::timeout, this, &TFormVote::Timer_NowTimeTimer);
+
+    connect(m_pageControl, &QTabWidget::currentChanged, this, &TFormVote::PageControlChange);
+
+    auto *altX = new QShortcut(QKeySequence(QStringLiteral("Alt+X")), this);
+    altX->setObjectName(QStringLiteral("Shortcut_AltX"));
+    connect(altX, &QShortcut::activated, this, &TFormVote::RequestClose);
+
+    for (int i = 0; i < 8; ++i)
+        pages[i]->setEnabled(i == 0);
+}
+
+TFormVote::~TFormVote() = default;
+
+SharedState &TFormVote::state()
+{
+    return m_app.state;
+}
+
+QTimer *TFormVote::makeTimer(const char *name, int intervalMs, bool on)
+{
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(Timing::interval(intervalMs));
+    if (on)
+        timer->start();
+    return timer;
+}
+
+void TFormVote::SetMenuEnabled(bool on)
+{
+    for (QAction *a : std::as_const(m_menu))
+        a->setEnabled(on);
+}
+
+void TFormVote::ShowPage(int index)
+{
+    m_pageControl->setCurrentIndex(index);
+}
+
+void TFormVote::layFaceStrip(int height)
+{
+    QPalette pal = m_panelFace->palette();
+    pal.setColor(QPalette::Window, QColor(231, 231, 231));
+    m_panelFace->setPalette(pal);
+    // The strip must hide the whole tab row; the old skin's tabs were lower.
+    const int h = qMax(height, m_pageControl->tabBar()->sizeHint().height() + 2);
+    const QRect pc = m_pageControl->geometry();
+    m_panelFace->setGeometry(pc.left() + 2, pc.top(), pc.width() - 4, h);
+    m_panelFace->raise();
+}
+
+void TFormVote::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormVote::FormShow()
+{
+    SharedState &st = state();
+    // 1. Face colour and the strip over the tab headers.
+    m_votePage->ZeroBallotCounts();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(231, 231, 231));
+    setPalette(pal);
+    layFaceStrip(12);
+
+    // 2. Empty line-check and sign-in grids.
+    m_lineCheck->ResetGrid();
+    m_signIn->ResetGrid();
+
+    // 3. Counters; the first value that is not a whole number ends the step.
+    {
+        int v = 0;
+        if (TryStrToInt(settings("SysMuch"), &v)) {
+            st.UnitCount = quint16(v);
+            if (TryStrToInt(settings("MustCome"), &v)) {
+                st.ExpectedCount = quint16(v);
+                if (TryStrToInt(settings("HadCome"), &v))
+                    st.SignedInCount = quint16(v);
+            }
+        }
+    }
+
+    // 4. Working state back to its start values.
+    st.SignInDone = false;
+    st.AutoRefreshSignIn = false;
+    st.AbsentCount = 0;
+    st.SystemTabShown = false;
+    m_votePage->ResetBallotState();
+    m_app.view().ViewOpen = false;
+
+    // 5.
+    ShowPage(0);
+
+    // 6. Secondary-screen style.
+    m_screen->ApplyStoredScreenStyle();
+
+    // 7. Ballot options.
+    m_votePage->LoadBallotOptions();
+
+    // 8.
+    const QString caption = ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("FormMain"));
+    setWindowTitle(caption);
+    setWindowIcon(QIcon(DataRoot::path(QStringLiteral("SysIco.ico"))));
+
+    // 9.
+    ApplyLanguage(*this);
+}
+
+void TFormVote::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layFaceStrip(18);
+}
+
+void TFormVote::PageControlChange()
+{
+    for (int i = 0; i < m_pageControl->count(); ++i)
+        m_pageControl->widget(i)->setEnabled(i == m_pageControl->currentIndex());
+    m_signIn->UntickOutputBoxes();
+    SharedState &st = state();
+    if (st.UnitModeActive) {
+        st.UnitModeActive = false;
+        m_app.link().SendCommand(Cmd::UnitReset);
+    }
+    layFaceStrip(18);
+}
+
+void TFormVote::Timer_NowTimeTimer()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    m_votePage->SetClockText(locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                             + locale.toString(now.time(), QLocale::LongFormat));
+}
+
+void TFormVote::RequestClose()
+{
+    close();
+}
+
+void TFormVote::closeEvent(QCloseEvent *event)
+{
+    if (m_closing || FormCloseQuery()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+bool TFormVote::FormCloseQuery()
+{
+    SharedState &st = state();
+    // 1. Saved whatever the answer.
+    const QString section = QStringLiteral("SysSet");
+    WriteIniText(Files::Settings, section, QStringLiteral("VotePass"), m_votePage->Edit_Pass->text().trimmed());
+    m_signIn->SaveOptionsAtClose();
+    WriteIniText(Files::Settings, section, QStringLiteral("VoteComboBoxLimiTimeIndex"),
+                 QString::number(m_votePage->ComboBox_LimiTime->currentIndex()));
+
+    // 2.
+    if (st.VotingActive == 1 || st.VotingActive == 2) {
+        dialogs().message(ReadLangText(QStringLiteral("PageVote"), QStringLiteral("MsgVotingCantExit")));
+        return false;
+    }
+
+    // 3.
+    if (!dialogs().question(QStringLiteral(" Message "),
+                            ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgDoYouExit"))))
+        return false;
+    if (st.UnitModeActive) {
+        st.UnitModeActive = false;
+        m_app.link().SendCommand(Cmd::UnitReset);
+        Timing::pause(100);
+        m_app.link().SendCommand(Cmd::UnitReset);
+    }
+    m_app.link().ClosePort();
+    m_app.dataModule().voteFile().close();
+    m_closing = true;
+    Q_EMIT programEnding();
+    return true;
+}

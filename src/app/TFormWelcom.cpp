@@ -1,0 +1,112 @@
+#include "app/TFormWelcom.h"
+
+#include "app/TFormVote.h"
+#include "app/Tessaro.h"
+#include "base/DataRoot.h"
+#include "base/Dialogs.h"
+#include "base/Timing.h"
+#include "store/IniFile.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QTimer>
+
+TFormWelcom::TFormWelcom(Tessaro &app)
+    : QWidget(nullptr), m_app(app)
+{
+    setObjectName(QStringLiteral("FormWelcom"));
+    setWindowModality(Qt::ApplicationModal);
+    Image = new QLabel(this);
+    Image->setObjectName(QStringLiteral("Image"));
+    Image->setScaledContents(true);
+    Image->installEventFilter(this);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setTextVisible(false);
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(Timing::interval(50));
+    connect(Timer, &QTimer::timeout, this, &TFormWelcom::TimerTimer);
+}
+
+void TFormWelcom::ShowModal()
+{
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void TFormWelcom::layOut()
+{
+    Image->setGeometry(0, 17, width() - 10, height() - 45);
+    ProgressBar->setGeometry(0, 0, width() - 10, 17);
+}
+
+void TFormWelcom::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormWelcom::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void TFormWelcom::FormShow()
+{
+    layOut();
+    const QString logo = DataRoot::path(QStringLiteral("Logo.jpg"));
+    QPixmap pixmap;
+    if (QFileInfo::exists(logo) && pixmap.load(logo))
+        Image->setPixmap(pixmap);
+    else
+        dialogs().warning(QStringLiteral(" 加裁文件出错!"),
+                          QStringLiteral("\n 请确认有是否有名为Logo.jpg的启动文件存在!  "));
+    Counter = 0;
+    Timer->start();
+    setWindowTitle(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("FormWelCome")));
+    setWindowIcon(QIcon(DataRoot::path(QStringLiteral("SysIco.ico"))));
+}
+
+void TFormWelcom::TimerTimer()
+{
+    ++Counter;
+    ProgressBar->setValue(qMin(Counter, 100));
+    if (Counter > 100) {
+        Timer->stop();
+        ProgressBar->setValue(0);
+        close();
+    }
+}
+
+void TFormWelcom::ImageClick()
+{
+    Timer->stop();
+    ProgressBar->setValue(0);
+    close();
+}
+
+bool TFormWelcom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image && event->type() == QEvent::MouseButtonRelease)
+        ImageClick();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormWelcom::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Counter = 0;
+    Timer->stop();
+    ProgressBar->setValue(0);
+    m_app.vote().show();
+}

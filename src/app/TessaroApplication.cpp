@@ -1,0 +1,53 @@
+#include "app/TessaroApplication.h"
+
+#include "app/SingleInstance.h"
+#include "app/Tessaro.h"
+#include "base/Convert.h"
+#include "base/DataRoot.h"
+#include "base/Dialogs.h"
+#include "store/IniFile.h"
+
+#include <exception>
+
+TessaroApplication::TessaroApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool TessaroApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ConversionError &e) {
+        dialogs().error(e.message());
+    } catch (const std::exception &e) {
+        dialogs().error(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+int RunTessaro(const QString &lockPath)
+{
+    // 1. One program at a time; the lock is held until the process ends.
+    SingleInstance instance(lockPath);
+    if (!instance.acquired()) {
+        dialogs().warning(
+            QStringLiteral(" 系统提示!"),
+            QStringLiteral("\n程序已经运行,本系统只能同时运行一套当的前设备,请关闭所有程序再试!  "));
+        return 0;
+    }
+    try {
+        // 2.
+        QApplication::setApplicationDisplayName(
+            ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")));
+        // 3.
+        Tessaro program;
+        // 4.
+        program.start();
+        return QApplication::exec();
+    } catch (const std::exception &e) {
+        // 5.
+        dialogs().error(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,233 @@
+#include "proceedings/LineCheckPage.h"
+
+#include "app/Cursor.h"
+#include "app/StringGrid.h"
+#include "app/TFormVote.h"
+#include "app/Tessaro.h"
+#include "base/SharedState.h"
+#include "base/Dialogs.h"
+#include "base/Timing.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
+#include "proceedings/VotePage.h"
+#include "store/IniFile.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kSection = QStringLiteral("PageCheck");
+const QString kHeadingPad = QStringLiteral("   ");
+
+QString lang(const char *key)
+{
+    return ReadLangText(kSection, QString::fromLatin1(key));
+}
+
+QLabel *countLabel(const char *name, const char *text, QWidget *parent)
+{
+    auto *label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont f = label->font();
+    f.setPixelSize(24);
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+} // namespace
+
+LineCheckPage::LineCheckPage(TFormVote &form)
+    : QWidget(&form), m_form(form)
+{
+    StringGrid_LineChk = new StringGrid(2, this);
+    StringGrid_LineChk->setObjectName(QStringLiteral("StringGrid_LineChk"));
+    StringGrid_LineChk->setColumnWidth(0, 160);
+
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    Label_OnLine = countLabel("Label_OnLine", "在线单元数:  0", panel);
+    Label_NotOnLine = countLabel("Label_NotOnLine", "不在线数量:  0", panel);
+    Label_AllCell = countLabel("Label_AllCell", "共有单元数:  0", panel);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->addWidget(Label_OnLine);
+    panelLayout->addWidget(Label_NotOnLine);
+    panelLayout->addWidget(Label_AllCell);
+    panelLayout->addStretch();
+    setCountColour(Qt::gray);
+
+    BitBtn_LineChk = new QPushButton(QStringLiteral(" 线路检查"), this);
+    BitBtn_LineChk->setObjectName(QStringLiteral("BitBtn_LineChk"));
+    Btn_RstCell = new QPushButton(QStringLiteral("单元复位"), this);
+    Btn_RstCell->setObjectName(QStringLiteral("Btn_RstCell"));
+    Button4 = new QPushButton(QStringLiteral("退出系统"), this);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    for (QPushButton *b : {BitBtn_LineChk, Btn_RstCell, Button4})
+        b->setMinimumHeight(36);
+
+    ProgressBar_LineChk = new QProgressBar(this);
+    ProgressBar_LineChk->setObjectName(QStringLiteral("ProgressBar_LineChk"));
+    ProgressBar_LineChk->setRange(0, 60);
+    ProgressBar_LineChk->setValue(0);
+    ProgressBar_LineChk->setTextVisible(false);
+
+    Label_Ver = new QLabel(QString::fromLatin1(TFormVote::VersionText), this);
+    Label_Ver->setObjectName(QStringLiteral("Label_Ver"));
+    Label_Ver->setVisible(false);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(panel);
+    buttons->addSpacing(12);
+    buttons->addWidget(BitBtn_LineChk);
+    buttons->addWidget(Btn_RstCell);
+    buttons->addStretch();
+    buttons->addWidget(Button4);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(StringGrid_LineChk, 3);
+    top->addLayout(buttons, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(ProgressBar_LineChk);
+
+    connect(BitBtn_LineChk, &QPushButton::clicked, this, &LineCheckPage::BitBtn_LineChkClick);
+    connect(Btn_RstCell, &QPushButton::clicked, this, &LineCheckPage::Btn_RstCellClick);
+    connect(Button4, &QPushButton::clicked, &m_form, &TFormVote::RequestClose);
+    connect(m_form.Timer_LineChk, &QTimer::timeout, this, &LineCheckPage::Timer_LineChkTimer);
+}
+
+void LineCheckPage::ResetGrid()
+{
+    StringGrid_LineChk->SetRowCount(2);
+    StringGrid_LineChk->SetCell(0, 0, QStringLiteral("   单元号"));
+    StringGrid_LineChk->SetCell(1, 0, QStringLiteral("   在线状态"));
+    StringGrid_LineChk->SetCell(0, 1, QString());
+    StringGrid_LineChk->SetCell(1, 1, QString());
+    BitBtn_LineChk->setEnabled(true);
+}
+
+void LineCheckPage::setCountColour(const QColor &colour)
+{
+    for (QLabel *l : {Label_OnLine, Label_NotOnLine, Label_AllCell}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        l->setPalette(pal);
+    }
+}
+
+void LineCheckPage::setProgress(int value)
+{
+    ProgressBar_LineChk->setValue(value);
+    ProgressBar_LineChk->repaint();
+}
+
+void LineCheckPage::BitBtn_LineChkClick()
+{
+    HostLink &link = m_form.app().link();
+    SharedState &st = m_form.state();
+    // 1.
+    if (link.RunModel == RunModelName::TestModel)
+        return;
+    // 2.
+    BitBtn_LineChk->setEnabled(false);
+    StringGrid_LineChk->SetRowCount(2);
+    StringGrid_LineChk->SetCell(0, 0, kHeadingPad + lang("DbGridNum"));
+    StringGrid_LineChk->SetCell(1, 0, kHeadingPad + lang("DbGridOnline"));
+    StringGrid_LineChk->SetCell(0, 1, QString());
+    StringGrid_LineChk->SetCell(1, 1, QString());
+    // 3.
+    SetBusyCursor(true);
+    st.ReplyTicks = 0;
+    m_form.Timer_LineChk->start();
+    // 4.
+    link.OperationTag = Tag::LineCheck;
+    link.SendCommand(Cmd::LineCheck);
+    // 5.
+    Label_OnLine->setText(lang("ViewOnline"));
+    Label_NotOnLine->setText(lang("ViewNotLine"));
+    Label_AllCell->setText(lang("ViewAllOnline"));
+    setCountColour(Qt::gray);
+    setProgress(0);
+}
+
+void LineCheckPage::LineCheckReply(int length)
+{
+    const QByteArray &reply = m_form.app().link().ReplyBuffer();
+    const int n = qBound(0, length, int(reply.size()));
+    // 1.
+    m_form.Timer_LineChk->stop();
+    setProgress(30);
+    // 2.
+    const QString online = lang("GridOnline");
+    const QString offline = QStringLiteral("  ...");
+    int on = 0;
+    int off = 0;
+    StringGrid_LineChk->setUpdatesEnabled(false);
+    StringGrid_LineChk->SetRowCount(n + 1);
+    for (int r = 1; r <= n; ++r) {
+        const bool isOn = quint8(reply.at(r - 1)) != 0;
+        isOn ? ++on : ++off;
+        StringGrid_LineChk->SetCell(0, r, kHeadingPad + QString::number(r));
+        StringGrid_LineChk->SetCell(1, r, kHeadingPad + (isOn ? online : offline));
+    }
+    StringGrid_LineChk->setUpdatesEnabled(true);
+    // 3.
+    setCountColour(Qt::red);
+    Label_OnLine->setText(lang("ViewOnline") + QString::number(on));
+    Label_NotOnLine->setText(lang("ViewNotLine") + QString::number(off));
+    Label_AllCell->setText(lang("ViewAllOnline") + QString::number(n));
+    // 4.
+    setProgress(45);
+    Timing::pause(50);
+    setProgress(60);
+    Timing::pause(50);
+    setProgress(0);
+    // 5.
+    SetBusyCursor(false);
+    BitBtn_LineChk->setEnabled(true);
+}
+
+void LineCheckPage::Timer_LineChkTimer()
+{
+    SharedState &st = m_form.state();
+    // 1.
+    st.ReplyTicks = quint8(st.ReplyTicks + 1);
+    setProgress(st.ReplyTicks);
+    if (st.ReplyTicks <= 60)
+        return;
+    // 2.
+    m_form.Timer_LineChk->stop();
+    BitBtn_LineChk->setEnabled(true);
+    SetBusyCursor(false);
+    setProgress(0);
+    // 3. The tag stays, so a late reply is still shown.
+    if (m_form.app().link().RunModel != RunModelName::TestModel) {
+        m_form.SetMenuEnabled(true);
+        m_form.votePage().Btn_VoteStart->setEnabled(true);
+        st.VotingActive = 0;
+        dialogs().warning(QStringLiteral(" 系统提示!"),
+                          QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err37!   "));
+    }
+}
+
+void LineCheckPage::Btn_RstCellClick()
+{
+    // 1.
+    if (!dialogs().question(QStringLiteral(" Message "), lang("MsgDoYouRst")))
+        return;
+    // 2.
+    m_form.state().VotingActive = 0;
+    Btn_RstCell->setEnabled(false);
+    BitBtn_LineChk->setEnabled(true);
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(Cmd::UnitReset);
+    Timing::pause(300);
+    Btn_RstCell->setEnabled(true);
+    SetBusyCursor(false);
+}

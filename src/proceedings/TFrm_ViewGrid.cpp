@@ -1,0 +1,8 @@
+#include "proceedings/TFrm_ViewGrid.h"
+
+TFrm_ViewGrid::TFrm_ViewGrid(Tessaro &app)
+    : QWidget(nullptr), m_app(app)
+{
+    setObjectName(QStringLiteral("Frm_ViewGrid"));
+    resize(640, 480);
+}

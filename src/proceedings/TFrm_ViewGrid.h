@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+class Tessaro;
+
+// The per-unit list of who pressed what in a ballot. Created once at start and kept; closing it only hides it.
+class TFrm_ViewGrid final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFrm_ViewGrid)
+public:
+    explicit TFrm_ViewGrid(Tessaro &app);
+
+private:
+    Tessaro &m_app;
+};

@@ -1,0 +1,61 @@
+#include "screen/TFrm_View.h"
+
+#include "store/IniFile.h"
+
+#include <QCloseEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+TFrm_View::TFrm_View(Tessaro &app)
+    : QWidget(nullptr), m_app(app)
+{
+    setObjectName(QStringLiteral("Frm_View"));
+    resize(800, 600);
+    RichEdit_View = new QTextEdit(this);
+    RichEdit_View->setObjectName(QStringLiteral("RichEdit_View"));
+    RichEdit_View->setReadOnly(true);
+    RichEdit_View->setFrameShape(QFrame::NoFrame);
+    QFont f = RichEdit_View->font();
+    f.setPixelSize(19);
+    RichEdit_View->setFont(f);
+    RichEdit_View->setTextColor(Qt::red);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(RichEdit_View);
+    SetViewAlignment(2);
+}
+
+void TFrm_View::SetViewAlignment(int alignment)
+{
+    Qt::Alignment a = Qt::AlignHCenter;
+    if (alignment == 1)
+        a = Qt::AlignLeft;
+    else if (alignment == 3)
+        a = Qt::AlignRight;
+    QTextCursor cursor(RichEdit_View->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat fmt;
+    fmt.setAlignment(a);
+    cursor.mergeBlockFormat(fmt);
+    RichEdit_View->setAlignment(a);
+    Q_EMIT alignmentChanged(a);
+}
+
+void TFrm_View::SetViewFontSize(int size)
+{
+    QFont f = RichEdit_View->font();
+    f.setPointSize(qMax(1, size));
+    RichEdit_View->setFont(f);
+}
+
+void TFrm_View::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ViewOpen = true;
+}
+
+void TFrm_View::closeEvent(QCloseEvent *event)
+{
+    ViewOpen = false;
+    event->accept();
+}
