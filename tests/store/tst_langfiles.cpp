@@ -1,7 +1,8 @@
 // The shipped data folder against what the program reads from it: every
 // (section, key) of the language file that the code looks up has a text in
-// both language files, list entries are complete, and the settings the
-// program converts to numbers hold numbers.
+// both language files, list entries are complete, every settings key the code
+// names is shipped, and the settings the program converts to numbers hold
+// numbers.
 
 #include "TestData.h"
 
@@ -9,7 +10,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <QRect>
 #include <QRegularExpression>
 #include <QSet>
@@ -37,10 +37,6 @@ struct Lookup {
     QString where; // file:line of the first use
 };
 
-bool isLanguageSection(const QString &name)
-{
-    return LanguageSections.contains(name, Qt::CaseInsensitive);
-}
 
 // Two adjacent string literals "Section", "Key", each optionally wrapped in
 // QStringLiteral(...) and the like or prefixed u/u8/L. The key sits in a
@@ -61,7 +57,7 @@ int lineOf(const QString &text, qsizetype offset)
 
 // The language section a variable holds at offset: its last assignment from a
 // section literal before that point ("const QString section = ...").
-QString sectionOf(const QString &text, const QString &ident, qsizetype offset)
+QString sectionOf(const QString &text, const QString &ident, qsizetype offset, const QStringList &sections)
 {
     const QRegularExpression re(QStringLiteral(R"re(\b%1\s*(?:=|\(|\{)\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*)?(?:u8|u)?"([A-Za-z]+)")re")
                                     .arg(QRegularExpression::escape(ident)));
@@ -71,13 +67,13 @@ QString sectionOf(const QString &text, const QString &ident, qsizetype offset)
         const auto m = it.next();
         if (m.capturedStart() >= offset)
             break;
-        if (isLanguageSection(m.captured(1)))
+        if (sections.contains(m.captured(1), Qt::CaseInsensitive))
             section = m.captured(1);
     }
     return section;
 }
 
-QList<Lookup> scanText(const QString &text, const QString &fileName)
+QList<Lookup> scanText(const QString &text, const QString &fileName, const QStringList &sections)
 {
     QList<Lookup> found;
     auto add = [&](const QString &section, const QString &key, qsizetype at) {
@@ -87,27 +83,40 @@ QList<Lookup> scanText(const QString &text, const QString &fileName)
     auto it = pairPattern().globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
-        if (isLanguageSection(m.captured(1)))
+        if (sections.contains(m.captured(1), Qt::CaseInsensitive))
             add(m.captured(1), m.captured(2), m.capturedStart());
     }
-    // ReadLangText(section, "Key") with section a variable holding a section
-    static const QRegularExpression viaVariable(
-        QStringLiteral(R"re(\bReadLangText\s*\(\s*(\w+)\s*,\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*)?(?:u8|u)?"([A-Za-z0-9_]+)")re"));
+    // ReadLangText(section, "Key") or ReadIniText(file, section, "Key") with
+    // section a variable holding a section name
+    static const QRegularExpression viaVariable(QStringLiteral(
+        R"re(\b(?:ReadLangText\s*\(|(?:Read|Write)IniText\s*\(\s*[\w:]+\s*,)\s*(\w+)\s*,\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*)?(?:u8|u)?"([A-Za-z0-9_]+)")re"));
     it = viaVariable.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
-        const QString section = sectionOf(text, m.captured(1), m.capturedStart());
+        const QString section = sectionOf(text, m.captured(1), m.capturedStart(), sections);
         if (!section.isEmpty())
             add(section, m.captured(2), m.capturedStart());
     }
-    // A one-argument helper of the file, lang(const char *key) calling
-    // ReadLangText(kSection, ...key...), and its calls lang("Key").
+    // A one-argument helper of the file, text(const char *key) whose body
+    // reads with that key from a fixed section, and its calls text("Key").
     static const QRegularExpression helper(QStringLiteral(
-        R"re(\b(\w+)\s*\(\s*const\s+(?:char\s*\*|QString\s*&|QLatin1String)\s*(\w+)\s*\)\s*\{[^{}]*?\bReadLangText\s*\(\s*(\w+)\s*,[^;]*?\b\2\b)re"));
+        R"re(\b(\w+)\s*\(\s*const\s+(?:char\s*\*|QString\s*&|QLatin1String)\s*(\w+)\s*\)\s*(?:const\s*)?\{[^{}]*?\b(?:ReadLangText|ReadIniText)\s*\(([^;]*?\b\2\b[^;]*);)re"));
+    static const QRegularExpression literal(QStringLiteral(R"re("([A-Za-z0-9_]+)")re"));
+    static const QRegularExpression word(QStringLiteral(R"re(\b([A-Za-z_]\w*)\b)re"));
     it = helper.globalMatch(text);
     while (it.hasNext()) {
         const auto h = it.next();
-        const QString section = sectionOf(text, h.captured(3), h.capturedStart());
+        QString section;
+        for (auto l = literal.globalMatch(h.captured(3)); section.isEmpty() && l.hasNext();) {
+            const QString name = l.next().captured(1);
+            if (sections.contains(name, Qt::CaseInsensitive))
+                section = name;
+        }
+        for (auto w = word.globalMatch(h.captured(3)); section.isEmpty() && w.hasNext();) {
+            const QString name = w.next().captured(1);
+            if (name != h.captured(2))
+                section = sectionOf(text, name, h.capturedStart(), sections);
+        }
         if (section.isEmpty())
             continue;
         const QRegularExpression call(QStringLiteral(R"re(\b%1\s*\(\s*(?:QStringLiteral\(\s*)?(?:u8|u)?"([A-Za-z0-9_]+)")re")
@@ -121,8 +130,9 @@ QList<Lookup> scanText(const QString &text, const QString &fileName)
     return found;
 }
 
-// Every lookup in the program's sources, first use of each pair only.
-QList<Lookup> scanSources()
+// Every lookup of the given sections in the program's sources, first use of
+// each pair only.
+QList<Lookup> scanSources(const QStringList &sections)
 {
     QList<Lookup> all;
     QSet<QString> seen;
@@ -138,7 +148,7 @@ QList<Lookup> scanSources()
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QString rel = path.mid(TestData::sourceDir().size() + 1);
-        for (const Lookup &l : scanText(QString::fromUtf8(f.readAll()), rel)) {
+        for (const Lookup &l : scanText(QString::fromUtf8(f.readAll()), rel, sections)) {
             const QString id = l.section.toLower() + QLatin1Char('/') + l.key.toLower();
             if (!seen.contains(id)) {
                 seen.insert(id);
@@ -199,6 +209,8 @@ private slots:
     void scanner();
     void sourceLookups_data();
     void sourceLookups();
+    void settingLookups_data();
+    void settingLookups();
     void listEntries_data();
     void listEntries();
     void numberFollows_data();
@@ -251,6 +263,11 @@ void TestLangFiles::scanner_data()
                           "    return ReadLangText(kSection, QString::fromLatin1(key));\n}\n"
                           "x->setText(lang(\"BtnOK\")); y(lang(\"RadGrupL2\"));")
         << QStringList{QStringLiteral("FrmUart/BtnOK"), QStringLiteral("FrmUart/RadGrupL2")};
+    QTest::newRow("helper naming the section itself")
+        << QStringLiteral("QString text(const char *key)\n{\n"
+                          "    return ReadLangText(QStringLiteral(\"PagView\"), QString::fromLatin1(key));\n}\n"
+                          "a(text(\"BtnViewL\"));")
+        << QStringList{QStringLiteral("PagView/BtnViewL")};
 }
 
 void TestLangFiles::scanner()
@@ -258,7 +275,7 @@ void TestLangFiles::scanner()
     QFETCH(QString, code);
     QFETCH(QStringList, pairs);
     QStringList got;
-    for (const Lookup &l : scanText(code, QStringLiteral("x.cpp")))
+    for (const Lookup &l : scanText(code, QStringLiteral("x.cpp"), LanguageSections))
         got.append(l.section + QLatin1Char('/') + l.key);
     QCOMPARE(got, pairs);
 }
@@ -273,7 +290,7 @@ void TestLangFiles::sourceLookups_data()
 void TestLangFiles::sourceLookups()
 {
     QFETCH(QString, file);
-    const QList<Lookup> lookups = scanSources();
+    const QList<Lookup> lookups = scanSources(LanguageSections);
     QStringList missing;
     for (const Lookup &l : lookups) {
         if (ReadIniText(file, l.section, l.key).trimmed().isEmpty())
@@ -283,6 +300,30 @@ void TestLangFiles::sourceLookups()
                                                .arg(missing.size())
                                                .arg(lookups.size())
                                            + missing.join(QLatin1Char('\n'))));
+}
+
+// A key the code names in the settings or name-list file but the shipped
+// file lacks reads as empty: a misspelt name fails silently at run time.
+void TestLangFiles::settingLookups_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("sections");
+    QTest::newRow("settings") << Files::Settings
+                              << QStringList{QStringLiteral("SysSet"), QStringLiteral("ViewFrmSet")};
+    QTest::newRow("name lists") << Files::NameList
+                                << QStringList{QStringLiteral("SeleNamList"), QStringLiteral("NameEnb")};
+}
+
+void TestLangFiles::settingLookups()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, sections);
+    QStringList missing;
+    for (const Lookup &l : scanSources(sections)) {
+        if (ReadIniText(file, l.section, l.key).isEmpty())
+            missing.append(QStringLiteral("%1 [%2] %3 (used at %4)").arg(file, l.section, l.key, l.where));
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
 }
 
 // Choice lists are filled by index from numbered keys; a gap shifts the
