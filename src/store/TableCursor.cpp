@@ -44,14 +44,18 @@ void TableCursor::open()
     m_state = State::Browse;
     m_pos = 0;
     m_bof = true;
+    notify(true);
 }
 
 void TableCursor::close()
 {
+    const bool wasActive = m_active;
     m_rows.clear();
     m_state = State::Browse;
     m_active = false;
     m_pos = 0;
+    if (wasActive)
+        notify(true);
 }
 
 void TableCursor::setActive(bool active)
@@ -77,6 +81,7 @@ void TableCursor::refresh()
             break;
         }
     }
+    notify(true);
 }
 
 void TableCursor::first()
@@ -86,6 +91,7 @@ void TableCursor::first()
         post();
     m_pos = 0;
     m_bof = true;
+    notify(false);
 }
 
 void TableCursor::next()
@@ -96,6 +102,7 @@ void TableCursor::next()
     if (m_pos < m_rows.size())
         ++m_pos;
     m_bof = false;
+    notify(false);
 }
 
 void TableCursor::prior()
@@ -107,6 +114,7 @@ void TableCursor::prior()
         --m_pos;
     else
         m_bof = true;
+    notify(false);
 }
 
 void TableCursor::last()
@@ -116,6 +124,7 @@ void TableCursor::last()
         post();
     m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1;
     m_bof = m_rows.isEmpty();
+    notify(false);
 }
 
 bool TableCursor::eof() const
@@ -241,6 +250,7 @@ void TableCursor::post()
     m_state = State::Browse;
     m_buffer.clear();
     m_changed.clear();
+    notify(true);
 }
 
 void TableCursor::cancel()
@@ -280,6 +290,13 @@ void TableCursor::deleteCurrent()
     m_rows.removeAt(m_pos);
     if (m_pos >= m_rows.size() && !m_rows.isEmpty())
         m_pos = m_rows.size() - 1;
+    notify(true);
+}
+
+void TableCursor::notify(bool snapshotChanged) const
+{
+    if (m_listener)
+        m_listener(snapshotChanged);
 }
 
 const QList<QVariant> &TableCursor::currentValues() const

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <functional>
 
 // A database error (a post that failed, a record that is gone, an operation
 // the cursor's state does not allow). Handlers let it propagate: the
@@ -84,6 +85,11 @@ public:
     // Raw value for views: row 0-based in the snapshot.
     QVariant value(int row, int column) const;
 
+    // One view may follow the cursor: called with true when the snapshot
+    // changed (open, close, refresh, post, delete), false when only the
+    // current record moved.
+    void setListener(std::function<void(bool snapshotChanged)> listener) { m_listener = std::move(listener); }
+
 private:
     struct Row
     {
@@ -96,6 +102,7 @@ private:
     void loadColumns();
     void loadRows();
     const QList<QVariant> &currentValues() const;
+    void notify(bool snapshotChanged) const;
 
     QString m_connection;
     QString m_table;
@@ -108,4 +115,5 @@ private:
     State m_state = State::Browse;
     QList<QVariant> m_buffer;
     QList<bool> m_changed;
+    std::function<void(bool)> m_listener;
 };

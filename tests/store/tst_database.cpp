@@ -3,10 +3,12 @@
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 #include "store/PasswordHash.h"
+#include "store/ProposalTableModel.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -123,6 +125,7 @@ private slots:
     void accessCodes_data();
     void accessCodes();
     void legacyPlainPassword();
+    void gridFollowsTheCursor();
     void durableAfterKill();
 };
 
@@ -539,6 +542,38 @@ void TestDatabase::legacyPlainPassword()
     QVERIFY(db.PasswordMatches(QStringLiteral("1234")));
     // An access code that is not hashed is no code at all (an empty one must not open test mode).
     QVERIFY(!db.AccessCodeMatches(1, QString()));
+}
+
+void TestDatabase::gridFollowsTheCursor()
+{
+    TestData data(false);
+    TFormDataModule db;
+    addProposals(db, {1, 2});
+    ProposalTableModel model(db.voteFile());
+    QSignalSpy current(&model, &ProposalTableModel::currentRowChanged);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.columnCount(), 4);
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("title 2"));
+    QCOMPARE(model.data(model.index(1, 2)).toString(), QString()); // text never written
+    QCOMPARE(model.data(model.index(1, 3)).toString(), QStringLiteral("No"));
+
+    // A new proposal shows at once, a result written through the helpers too.
+    addProposals(db, {3});
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(current.last().at(0).toInt(), 2);
+    QCOMPARE(db.FindProposal(1), FindResult::Found);
+    QCOMPARE(current.last().at(0).toInt(), 0);
+    db.WriteVoteFileField(QStringLiteral("VoteYesOrNo"), QStringLiteral("Yes"));
+    QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("Yes"));
+    QCOMPARE(db.FindProposal(9), FindResult::NotFound);
+    QCOMPARE(current.last().at(0).toInt(), -1);
+
+    db.DeleteAllProposals();
+    QCOMPARE(model.rowCount(), 0);
+    db.voteFile().close();
+    QCOMPARE(model.rowCount(), 0);
+    db.ReopenProposalTable();
+    QCOMPARE(model.rowCount(), 0);
 }
 
 void TestDatabase::durableAfterKill()
