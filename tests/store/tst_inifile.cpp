@@ -67,6 +67,7 @@ private slots:
     void externalChange_data();
     void externalChange();
     void externalEditKeepingTimesAfterCacheAged();
+    void writeKeepsExternalChange();
 
     void langTextFollowsMenuFileName();
     void langTextMissingPieces();
@@ -471,6 +472,17 @@ void TestIniFile::externalEditKeepingTimesAfterCacheAged()
     const timespec times[2] = {st.st_atim, st.st_mtim};
     QCOMPARE(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
     QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("7"));
+}
+
+void TestIniFile::writeKeepsExternalChange()
+{
+    // A write edits the file as it is now, not as it was last read.
+    TestData data(false);
+    data.write(TestFile, "[A]\r\nk=1\r\n");
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("1"));
+    data.write(TestFile, "[A]\r\nk=1\r\nj=2\r\n");
+    QVERIFY(WriteIniText(TestFile, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("3")));
+    QCOMPARE(data.read(TestFile), QByteArray("[A]\r\nk=3\r\nj=2\r\n"));
 }
 
 void TestIniFile::langTextFollowsMenuFileName()
