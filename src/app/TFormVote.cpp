@@ -76,6 +76,17 @@ TFormVote::TFormVote(Tessaro &app)
     layout->addWidget(m_pageControl);
     setCentralWidget(central);
 
+    // Timers first: the pages connect to them.
+    Timer_NowTime = makeTimer("Timer_NowTime", 1000, true);
+    Timer_Vote = makeTimer("Timer_Vote", 200, false);
+    Timer_DisWaitTime = makeTimer("Timer_DisWaitTime", 1000, false);
+    Timer_LineChk = makeTimer("Timer_LineChk", 200, false);
+    Timer_SignIn = makeTimer("Timer_SignIn", 200, false);
+    Timer_AutoSignIn = makeTimer("Timer_AutoSignIn", 4000, false);
+    Timer_ChkSysSet = makeTimer("Timer_ChkSysSet", 2000, false);
+    Timer_Tone = makeTimer("Timer_Tone", 10, false);
+    Timer_Auto_Init_Set = makeTimer("Timer_Auto_Init_Set", 1000, false);
+
     m_lineCheck = new LineCheckPage(*this);
     m_signIn = new SignInPage(*this);
     m_file = new FilePage(*this);
@@ -106,15 +117,6 @@ TFormVote::TFormVote(Tessaro &app)
     m_panelFace->setObjectName(QStringLiteral("Panel_Face"));
     m_panelFace->setAutoFillBackground(true);
 
-    Timer_NowTime = makeTimer("Timer_NowTime", 1000, true);
-    Timer_Vote = makeTimer("Timer_Vote", 200, false);
-    Timer_DisWaitTime = makeTimer("Timer_DisWaitTime", 1000, false);
-    Timer_LineChk = makeTimer("Timer_LineChk", 200, false);
-    Timer_SignIn = makeTimer("Timer_SignIn", 200, false);
-    Timer_AutoSignIn = makeTimer("Timer_AutoSignIn", 4000, false);
-    Timer_ChkSysSet = makeTimer("Timer_ChkSysSet", 2000, false);
-    Timer_Tone = makeTimer("Timer_Tone", 10, false);
-    Timer_Auto_Init_Set = makeTimer("Timer_Auto_Init_Set", 1000, false);
     connect(Timer_NowTime, &QTimer::timeout, this, &TFormVote::Timer_NowTimeTimer);
 
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TFormVote::PageControlChange);

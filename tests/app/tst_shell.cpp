@@ -1,0 +1,265 @@
+#include "AppFixture.h"
+
+#include "app/SingleInstance.h"
+#include "app/TFormPassWord.h"
+#include "app/TFormVote.h"
+#include "app/TFormWelcom.h"
+#include "app/TessaroApplication.h"
+#include "proceedings/SignInPage.h"
+#include "proceedings/VotePage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+class TestShell final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void secondInstanceIsRefused();
+    void pagesAndMenuInOrder();
+    void menuEntrySwitchesPageAndOnlyActivePageIsEnabled();
+    void pageChangeResetsUnitsOnce_data();
+    void pageChangeResetsUnitsOnce();
+    void closeAfterSignInStartResetsTwice();
+    void closeRefusedWhileVotingStillSavesSettings();
+    void closeAnsweredNoStaysOpen();
+    void conversionErrorInHandlerIsShownAndProgramGoesOn();
+    void showReadsCountersUpToFirstBadValue();
+    void splashClosesAfterTicksOrClick();
+};
+
+void TestShell::secondInstanceIsRefused()
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(QStringLiteral("newmutex.lock"));
+    SingleInstance first(lock);
+    QVERIFY(first.acquired());
+    const int before = int(QApplication::topLevelWidgets().size());
+
+    QCOMPARE(RunTessaro(lock), 0);
+    QCOMPARE(dialogs.count(QStringLiteral("warning")), 1);
+    QCOMPARE(dialogs.shown.first().title, QStringLiteral(" 系统提示!"));
+    QCOMPARE(dialogs.shown.first().text,
+             QStringLiteral("\n程序已经运行,本系统只能同时运行一套当的前设备,请关闭所有程序再试!  "));
+    QCOMPARE(int(QApplication::topLevelWidgets().size()), before);
+}
+
+void TestShell::pagesAndMenuInOrder()
+{
+    AppFixture f;
+    TFormVote &vote = f.app->vote();
+    const QStringList pages = {"TabSheet_LineChk", "TabSheet_SignIn",   "TabSheet_File",
+                               "TabSheet_Vote",    "TabSheet_SystemSet", "TabSheet_Camera",
+                               "TabSheet_SlaveScreen", "TabSheet_About"};
+    const QStringList tabs = {"LineChk", "SignIn", "FilleList", "Vote", "System", "Camera", "SlaveScreen", "About"};
+    const QStringList menus = {"Menu_LineCheck", "Menu_Sign", "Menu_File", "Menu_Vote",
+                               "Menu_Set",       "Menu_Video", "Menu_Screen", "Menu_About"};
+    QTabWidget *pc = vote.pageControl();
+    QCOMPARE(pc->count(), 8);
+    const QList<QAction *> actions = vote.menuBar()->actions();
+    QCOMPARE(actions.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(pc->widget(i)->objectName(), pages.at(i));
+        QCOMPARE(pc->tabText(i), tabs.at(i));
+        QCOMPARE(actions.at(i)->objectName(), menus.at(i));
+    }
+    vote.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&vote));
+    QVERIFY(!vote.findChild<QAction *>(QStringLiteral("Menu_Vote"))->isVisible());
+    QVERIFY(vote.findChild<QWidget *>(QStringLiteral("Panel_Face"))->isVisible());
+}
+
+void TestShell::menuEntrySwitchesPageAndOnlyActivePageIsEnabled()
+{
+    AppFixture f;
+    TFormVote &vote = f.app->vote();
+    vote.show();
+    vote.findChild<QAction *>(QStringLiteral("Menu_Video"))->trigger();
+    QCOMPARE(vote.pageControl()->currentIndex(), 5);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(vote.pageControl()->widget(i)->isEnabled(), i == 5);
+    vote.SetMenuEnabled(false);
+    for (QAction *a : vote.menuBar()->actions())
+        QVERIFY(!a->isEnabled());
+    vote.SetMenuEnabled(true);
+    for (QAction *a : vote.menuBar()->actions())
+        if (a->isVisible()) // an invisible action also reads as disabled
+            QVERIFY(a->isEnabled());
+}
+
+void TestShell::pageChangeResetsUnitsOnce_data()
+{
+    QTest::addColumn<bool>("unitMode");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::newRow("units engaged") << true << Bytes({0xF8, 0xE0, 0x27});
+    QTest::newRow("units idle") << false << QByteArray();
+}
+
+void TestShell::pageChangeResetsUnitsOnce()
+{
+    QFETCH(bool, unitMode);
+    QFETCH(QByteArray, wire);
+    AppFixture f;
+    f.connectHost();
+    TFormVote &vote = f.app->vote();
+    vote.show();
+    SignInPage &signIn = vote.signInPage();
+    signIn.suiCheckBox_ListEnb->setChecked(true);
+    signIn.suiCheckBox_SignEnb->setChecked(true);
+    f.app->state.UnitModeActive = unitMode;
+
+    vote.ShowPage(2);
+    vote.ShowPage(4);
+
+    QCOMPARE(f.hostReads(300), wire);
+    QVERIFY(!f.app->state.UnitModeActive);
+    QVERIFY(!signIn.suiCheckBox_ListEnb->isChecked());
+    QVERIFY(!signIn.suiCheckBox_SignEnb->isChecked());
+}
+
+void TestShell::closeAfterSignInStartResetsTwice()
+{
+    AppFixture f(1.0); // the 100 ms between the two frames is measured
+    f.connectHost();
+    TFormVote &vote = f.app->vote();
+    vote.show();
+    f.app->state.UnitModeActive = true;
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> sentAt;
+    connect(&f.link(), &HostLink::frameSent, this, [&](const QByteArray &) { sentAt.append(clock.elapsed()); });
+
+    vote.close();
+
+    QVERIFY(f.app->ended());
+    QVERIFY(!f.link().IsPortOpen());
+    QCOMPARE(f.dialogs.count(QStringLiteral("question")), 1);
+    QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" Message "));
+    // Both frames left before the port closed.
+    QCOMPARE(f.host.read(6, 1000), Bytes({0xF8, 0xE0, 0x27, 0xF8, 0xE0, 0x27}));
+    QCOMPARE(sentAt.size(), 2);
+    QVERIFY2(sentAt[1] - sentAt[0] >= 95 && sentAt[1] - sentAt[0] < 300,
+             qPrintable(QString::number(sentAt[1] - sentAt[0])));
+}
+
+void TestShell::closeRefusedWhileVotingStillSavesSettings()
+{
+    AppFixture f;
+    TFormVote &vote = f.app->vote();
+    vote.show();
+    VotePage &page = vote.votePage();
+    page.Edit_Pass->setText(QStringLiteral(" 67 "));
+    page.ComboBox_LimiTime->setCurrentIndex(4);
+    vote.signInPage().CheckBox_AutoSignIn->setChecked(true);
+    f.app->state.VotingActive = 2;
+    f.dialogs.clear();
+
+    QVERIFY(!vote.close());
+
+    QVERIFY(vote.isVisible());
+    QVERIFY(!f.app->ended());
+    QCOMPARE(f.dialogs.count(QStringLiteral("question")), 0);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("message")),
+             QStringList{ReadLangText(QStringLiteral("PageVote"), QStringLiteral("MsgVotingCantExit"))});
+    const auto setting = [](const char *key) {
+        return ReadIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key));
+    };
+    QCOMPARE(setting("VotePass"), QStringLiteral("67"));
+    QCOMPARE(setting("SignRealTimeEnb"), QStringLiteral("1"));
+    QCOMPARE(setting("VoteComboBoxLimiTimeIndex"), QStringLiteral("4"));
+}
+
+void TestShell::closeAnsweredNoStaysOpen()
+{
+    AppFixture f;
+    f.connectHost();
+    TFormVote &vote = f.app->vote();
+    vote.show();
+    f.app->state.UnitModeActive = true;
+    f.dialogs.answers.enqueue(false);
+
+    QVERIFY(!vote.close());
+
+    QVERIFY(!f.app->ended());
+    QVERIFY(f.link().IsPortOpen());
+    QVERIFY(f.app->state.UnitModeActive);
+    QCOMPARE(f.hostReads(200), QByteArray());
+}
+
+void TestShell::conversionErrorInHandlerIsShownAndProgramGoesOn()
+{
+    AppFixture f;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VoteComboBoxLimiTimeIndex"),
+                 QStringLiteral("x1"));
+    TFormVote &vote = f.app->vote();
+
+    vote.show(); // the language step stops at the bad index
+
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(QStringLiteral("x1")));
+    QVERIFY(vote.isVisible());
+    // Later handlers still run.
+    vote.ShowPage(7);
+    QCOMPARE(vote.pageControl()->currentIndex(), 7);
+}
+
+void TestShell::showReadsCountersUpToFirstBadValue()
+{
+    AppFixture f;
+    const auto set = [](const char *key, const char *value) {
+        WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key), QString::fromLatin1(value));
+    };
+    set("SysMuch", "120");
+    set("MustCome", "8a");
+    set("HadCome", "30");
+    f.app->state.ExpectedCount = 77;
+    f.app->state.SignedInCount = 66;
+
+    f.app->vote().show();
+
+    QCOMPARE(f.app->state.UnitCount, quint16(120));
+    QCOMPARE(f.app->state.ExpectedCount, quint16(77));
+    QCOMPARE(f.app->state.SignedInCount, quint16(66));
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
+    QCOMPARE(f.app->vote().pageControl()->currentIndex(), 0);
+}
+
+void TestShell::splashClosesAfterTicksOrClick()
+{
+    {
+        AppFixture f(0.02);
+        TFormWelcom &splash = f.app->welcome();
+        splash.ShowModal();
+        QVERIFY(splash.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 3000);
+        QVERIFY(f.app->vote().isVisible());
+        QCOMPARE(splash.Counter, 0);
+    }
+    {
+        AppFixture f(1.0);
+        TFormWelcom &splash = f.app->welcome();
+        splash.ShowModal();
+        QTest::mouseClick(splash.Image, Qt::LeftButton);
+        QVERIFY(!splash.isVisible());
+        QVERIFY(f.app->vote().isVisible());
+    }
+}
+
+int main(int argc, char **argv)
+{
+    TessaroApplication app(argc, argv);
+    TestShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shell.moc"
