@@ -304,7 +304,9 @@ int HostModel::delegateSpeakerCount() const
 
 void HostModel::open(int unit)
 {
-    dequeue(unit);
+    // Leaving the queue for the floor is reported as speaking only.
+    if (m_queue.removeOne(unit) && m_nextUnit == unit)
+        m_nextUnit = 0;
     if (m_speakers.contains(unit))
         return;
     m_speakers.append(unit);
