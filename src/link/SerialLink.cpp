@@ -100,7 +100,11 @@ Q_SIGNALS:
     void lost(const QString &reason, quint64 cycle);
 
 private:
-    qint64 nowMs() const { return m_clock.elapsed(); }
+    // Millisecond clock for the chunker: a byte's time rounded up, the timer's
+    // check rounded down, so the timer never ends a chunk before a full 80 ms
+    // of silence.
+    qint64 byteTimeMs() const { return (m_clock.nsecsElapsed() + 999'999) / 1'000'000; }
+    qint64 nowMs() const { return m_clock.nsecsElapsed() / 1'000'000; }
 
     // A port without modem lines refuses these; that is not a link failure.
     template<typename F>
@@ -119,7 +123,7 @@ private:
             checkHealth();
             return;
         }
-        for (const QByteArray &chunk : m_chunker.feed(bytes, nowMs()))
+        for (const QByteArray &chunk : m_chunker.feed(bytes, byteTimeMs()))
             Q_EMIT chunkReady(chunk);
         armChunkTimer();
     }

@@ -388,7 +388,7 @@ void TestHostLink::latency()
     const double median = ms.at(Rounds / 2);
     qInfo("chunk latency over %d replies: min %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms",
           Rounds, ms.first(), median, ms.at(Rounds * 95 / 100), ms.last());
-    QVERIFY2(ms.first() >= 79.0, "a chunk ended before the 80 ms gap");
+    QVERIFY2(ms.first() >= 79.9, "a chunk ended before the 80 ms gap");
     QVERIFY2(median < 100.0, "chunks arrive far later than the gap");
 }
 
