@@ -202,7 +202,7 @@ SerialLink::SerialLink(QObject *parent)
     QSemaphore ready;
     // The worker is made on its own thread so that everything it creates
     // (port, notifiers, timers) belongs there.
-    connect(&m_thread, &QThread::started, &m_thread, [this, &ready] {
+    const auto made = connect(&m_thread, &QThread::started, &m_thread, [this, &ready] {
         m_worker = new PortWorker;
         connect(m_worker, &PortWorker::chunkReady, this, &SerialLink::chunkReceived, Qt::QueuedConnection);
         connect(m_worker, &PortWorker::lost, this, &SerialLink::onLost, Qt::QueuedConnection);
@@ -210,6 +210,7 @@ SerialLink::SerialLink(QObject *parent)
     }, Qt::DirectConnection);
     m_thread.start();
     ready.acquire();
+    disconnect(made);
 }
 
 SerialLink::~SerialLink()
