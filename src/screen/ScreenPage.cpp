@@ -136,21 +136,24 @@ ScreenPage::ScreenPage(TFormVote &form)
     // Nothing to save while the prompt entry is shown.
     Btn_SaveFont->setEnabled(false);
     auto *fontGrid = new QGridLayout(GroupBox_Font);
+    // The font colour list has no caption of its own: its prompt says what it is.
     const QList<QPair<QLabel *, QComboBox *>> styleRows = {{Lab_ScrnSize, ComboBox_FrmViewSize},
-                                                           {Lab_FontSize, ComboBox_FrmViewFontColor},
+                                                           {nullptr, ComboBox_FrmViewFontColor},
                                                            {Lab_BakColor, ComboBox_BakColor},
                                                            {Lab_Align, ComboBox_Align},
                                                            {Lab_Picture, ComboBox_AddPicture}};
     int row = 0;
     for (const auto &[caption, list] : styleRows) {
-        fontGrid->addWidget(caption, row, 0);
+        if (caption)
+            fontGrid->addWidget(caption, row, 0);
         fontGrid->addWidget(list, row, 1, 1, 2);
         ++row;
     }
+    fontGrid->addWidget(Lab_FontSize, row, 0);
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(TrackBar_SetViewFont, 1);
     sizeRow->addWidget(Image_ForFont);
-    fontGrid->addLayout(sizeRow, row++, 0, 1, 3);
+    fontGrid->addLayout(sizeRow, row++, 1, 1, 2);
     fontGrid->addWidget(CheckBoxFrmSide, row, 0, 1, 2);
     fontGrid->addWidget(CheckBoxAutoScrn, row++, 2);
     fontGrid->addWidget(ComboBox_SaveFont, row, 0, 1, 2);
