@@ -9,6 +9,8 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -37,6 +39,9 @@ TFormWelcom::TFormWelcom(Tessaro &app)
 
 void TFormWelcom::ShowModal()
 {
+    // Without a window manager "maximised" means nothing: take the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     showMaximized();
     raise();
     activateWindow();
@@ -45,7 +50,7 @@ void TFormWelcom::ShowModal()
 void TFormWelcom::layOut()
 {
     Image->setGeometry(0, 17, width() - 10, height() - 45);
-    ProgressBar->setGeometry(0, 0, width() - 10, 17);
+    ProgressBar->setGeometry(0, height() - 28, width() - 10, 17);
 }
 
 void TFormWelcom::showEvent(QShowEvent *event)
