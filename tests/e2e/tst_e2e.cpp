@@ -1,0 +1,103 @@
+#include "E2eFixture.h"
+
+#include "app/StringGrid.h"
+#include "app/TFormPassWord.h"
+#include "app/TFormVote.h"
+#include "app/TFormWelcom.h"
+#include "app/TessaroApplication.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
+#include "link/TFormSelectSerial.h"
+#include "proceedings/LineCheckPage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// Flows through the program's windows, driven by control names, against the
+// host simulator. A new flow starts from `startUp()`.
+class TestEndToEnd final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loginPortSplashAndLineCheck();
+    void versionReportFromTheHost();
+
+private:
+    // Login with the empty first-start password, confirm COM1, click the
+    // splash away: the main window is up with the host answered.
+    static void startUp(E2eFixture &f);
+};
+
+void TestEndToEnd::startUp(E2eFixture &f)
+{
+    QVERIFY(f.simReady());
+    Tessaro &app = *f.app;
+    app.start();
+    auto *login = &app.passWord();
+    QVERIFY(login->isVisible());
+    auto *password = login->findChild<QLineEdit *>(QStringLiteral("Edit_PassWard"));
+    QTest::keyClick(password, Qt::Key_Return);
+
+    auto *port = &app.selectSerial();
+    QVERIFY(port->isVisible());
+    QCOMPARE(port->SelectedPort(), 0);
+    QTest::mouseClick(port->findChild<QPushButton *>(QStringLiteral("BitBtn_OK")), Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(app.state.HostReady, f.simLog().constData(), 3000);
+    QVERIFY(!port->isVisible());
+
+    TFormWelcom &splash = app.welcome();
+    QVERIFY(splash.isVisible());
+    QTest::mouseClick(splash.findChild<QLabel *>(QStringLiteral("Image")), Qt::LeftButton);
+    QVERIFY(app.vote().isVisible());
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
+}
+
+void TestEndToEnd::loginPortSplashAndLineCheck()
+{
+    E2eFixture f({QStringLiteral("--units"), QStringLiteral("12")});
+    f.sim("offline 3,11");
+    startUp(f);
+    TFormVote &vote = f.app->vote();
+    QCOMPARE(vote.pageControl()->currentIndex(), 0);
+
+    QTest::mouseClick(vote.findChild<QPushButton *>(QStringLiteral("BitBtn_LineChk")), Qt::LeftButton);
+    auto *grid = vote.findChild<StringGrid *>(QStringLiteral("StringGrid_LineChk"));
+    QTRY_COMPARE_WITH_TIMEOUT(grid->RowCount(), 13, 3000);
+    const QString online = QStringLiteral("   ") + ReadLangText(QStringLiteral("PageCheck"), QStringLiteral("GridOnline"));
+    for (int unit = 1; unit <= 12; ++unit) {
+        QCOMPARE(grid->Cell(0, unit), QStringLiteral("   %1").arg(unit));
+        const bool off = unit == 3 || unit == 11;
+        QCOMPARE(grid->Cell(1, unit), off ? QStringLiteral("     ...") : online);
+    }
+    const QString onLine = ReadLangText(QStringLiteral("PageCheck"), QStringLiteral("ViewOnline"));
+    QCOMPARE(vote.findChild<QLabel *>(QStringLiteral("Label_OnLine"))->text(), onLine + QStringLiteral("10"));
+    QCOMPARE(f.app->link().OperationTag, Tag::DoNothing);
+    QVERIFY(f.dialogs.texts(QStringLiteral("warning")).isEmpty());
+}
+
+void TestEndToEnd::versionReportFromTheHost()
+{
+    E2eFixture f({QStringLiteral("--version-bytes"), QStringLiteral("11.9.15.1.2.0.0.3.4.4.0.1.9.8.7.6")});
+    startUp(f);
+    f.dialogs.clear();
+    TFormVote &vote = f.app->vote();
+    vote.ShowPage(7);
+    auto *picture = vote.findChild<QLabel *>(QStringLiteral("Image_About"));
+    QTest::mouseDClick(picture, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("message")), 1, 3000);
+    const QString report = f.dialogs.texts(QStringLiteral("message")).first();
+    QVERIFY2(report.contains(QStringLiteral("Main Core: 11. 9. 15. 1 \n")), qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("Hub Firmware: 9. 8. 7. 6")));
+    QVERIFY(report.endsWith(QStringLiteral("Err317.")));
+}
+
+int main(int argc, char **argv)
+{
+    TessaroApplication app(argc, argv);
+    TestEndToEnd test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_e2e.moc"
