@@ -1,0 +1,168 @@
+#include "AppFixture.h"
+
+#include "app/TFormVote.h"
+#include "app/TessaroApplication.h"
+#include "proceedings/SignInPage.h"
+#include "proceedings/TFormResultView.h"
+#include "proceedings/VotePage.h"
+#include "store/ApplyLanguage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+void setSetting(const char *key, const QString &value)
+{
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key), value);
+}
+
+// A language file of our own, made the settings' language file.
+void useLanguage(const TestData &data, const QByteArray &text)
+{
+    data.write(QStringLiteral("Test.lng"), text);
+    setSetting("MenuFileName", QStringLiteral("Test.lng"));
+}
+} // namespace
+
+class TestLanguage final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sameKeyInTwoSectionsReachesTwoMenuEntries();
+    void timeLimitIndex_data();
+    void timeLimitIndex();
+    void realTimeSignInFollowsSetting_data();
+    void realTimeSignInFollowsSetting();
+    void builtInLanguageShowsTimeDisplays_data();
+    void builtInLanguageShowsTimeDisplays();
+    void resultViewStartsWithBars();
+    void everyTargetExists();
+};
+
+void TestLanguage::sameKeyInTwoSectionsReachesTwoMenuEntries()
+{
+    AppFixture f;
+    useLanguage(f.data, "[PageCheck]\r\nPgChkCaption=Line check\r\n[PageSign]\r\nPgChkCaption=Sign-in\r\n");
+    TFormVote &vote = f.app->vote();
+    ApplyLanguage(vote);
+    QCOMPARE(vote.findChild<QAction *>(QStringLiteral("Menu_LineCheck"))->text(), QStringLiteral("Line check"));
+    QCOMPARE(vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->text(), QStringLiteral("Sign-in"));
+    QCOMPARE(vote.findChild<QAction *>(QStringLiteral("Menu_File"))->text(), QString());
+}
+
+void TestLanguage::timeLimitIndex_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("0") << "0" << 0 << false << "  00:00";
+    QTest::newRow("4") << "4" << 4 << false << "  00:30";
+    QTest::newRow("12") << "12" << 12 << false << "  08:00";
+    QTest::newRow("13 selects nothing") << "13" << -1 << false << "  00:00";
+    QTest::newRow("20 selects nothing") << "20" << -1 << false << "  00:00";
+    QTest::newRow("21 out of range") << "21" << 0 << true << "  00:00";
+    QTest::newRow("negative") << "-1" << 0 << true << "  00:00";
+}
+
+void TestLanguage::timeLimitIndex()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, selected);
+    QFETCH(bool, warned);
+    QFETCH(QString, shown);
+    AppFixture f;
+    setSetting("VoteComboBoxLimiTimeIndex", stored);
+    VotePage &page = f.app->vote().votePage();
+    page.ComboBox_LimiTime->setCurrentIndex(7);
+
+    ApplyLanguage(f.app->vote());
+
+    QCOMPARE(page.ComboBox_LimiTime->currentIndex(), selected);
+    QCOMPARE(page.ComboBox_LimiTime->count(), 13);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("message")),
+             warned ? QStringList{QStringLiteral("ErrID00121119,LimiTimeSetError.")} : QStringList{});
+    QCOMPARE(page.Edit_Time->text(), shown);
+    // The page itself is disabled while not shown: ask the control alone.
+    QCOMPARE(page.Edit_Time->isEnabledTo(&page), selected != 0);
+    QVERIFY(!page.Btn_VoteStop->isEnabledTo(&page));
+}
+
+void TestLanguage::realTimeSignInFollowsSetting_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("Yes is not 1") << "Yes" << false;
+}
+
+void TestLanguage::realTimeSignInFollowsSetting()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, ticked);
+    AppFixture f;
+    setSetting("SignRealTimeEnb", stored);
+    QCheckBox *box = f.app->vote().signInPage().CheckBox_AutoSignIn;
+    box->setChecked(!ticked);
+    ApplyLanguage(f.app->vote());
+    QCOMPARE(box->isChecked(), ticked);
+}
+
+void TestLanguage::builtInLanguageShowsTimeDisplays_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<bool>("builtIn");
+    QTest::newRow("built-in language") << QByteArray("1") << true;
+    QTest::newRow("other language") << QByteArray("2") << false;
+}
+
+void TestLanguage::builtInLanguageShowsTimeDisplays()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(bool, builtIn);
+    AppFixture f;
+    useLanguage(f.data, "[Public]\r\nLanguage=" + code + "\r\n[PagScrn]\r\nBtnVideoIPSet=IP\r\n");
+    TFormVote &vote = f.app->vote();
+    vote.show();
+    VotePage &page = vote.votePage();
+    vote.ShowPage(3);
+    QCOMPARE(f.app->state.LanguageCode, QString::fromLatin1(code));
+    QCOMPARE(page.Memo_OnTime->isVisible(), builtIn);
+    // The IP button keeps its built-in caption in the built-in language.
+    auto *ip = vote.findChild<QPushButton *>(QStringLiteral("Btn_Video_IP_Set"));
+    QVERIFY(ip);
+    QCOMPARE(ip->text() == QLatin1String("IP"), !builtIn);
+}
+
+void TestLanguage::resultViewStartsWithBars()
+{
+    AppFixture f;
+    f.app->resultView().PieShown = true;
+    ApplyLanguage(f.app->vote());
+    QVERIFY(!f.app->resultView().PieShown);
+    QCOMPARE(f.app->resultView().Btn_ChartSele->text(),
+             ReadLangText(QStringLiteral("PagView"), QStringLiteral("BtnViewL")));
+}
+
+void TestLanguage::everyTargetExists()
+{
+    AppFixture f;
+    QCOMPARE(MissingLanguageTargets(f.app->vote()), QStringList());
+}
+
+int main(int argc, char **argv)
+{
+    TessaroApplication app(argc, argv);
+    TestLanguage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_language.moc"
