@@ -28,6 +28,9 @@ struct AppFixture
     {
         Timing::setScale(timeScale);
         WriteIniText(Files::Settings, QStringLiteral("PortMap"), QStringLiteral("COM1"), host.slavePath());
+        // Never a real serial device of the machine running the tests.
+        WriteIniText(Files::Settings, QStringLiteral("PortMap"), QStringLiteral("COM2"),
+                     data.file(QStringLiteral("no-such-device")));
         app = std::make_unique<Tessaro>();
     }
     ~AppFixture()

@@ -38,6 +38,9 @@ private Q_SLOTS:
     void helloReply();
     void noReplyKeepsDialogForAnotherTry();
     void testModePassesWithoutPort();
+    void noPortChosen_data();
+    void noPortChosen();
+    void closingDialogWithoutHostEndsProgram();
     void versionReport_data();
     void versionReport();
     void shortVersionReplyShowsOlderBytes();
@@ -268,6 +271,51 @@ void TestStartup::testModePassesWithoutPort()
     QVERIFY(!dlg.isVisible());
     QVERIFY(f.app->welcome().isVisible());
     QVERIFY(!f.app->ended());
+    QVERIFY(!dlg.Timer->isActive());
+    QCOMPARE(f.app->dataModule().ReadStoredPortName(), QStringLiteral("COM2"));
+}
+
+void TestStartup::noPortChosen_data()
+{
+    QTest::addColumn<QString>("runModel");
+    QTest::addColumn<bool>("dialogStays");
+    QTest::newRow("work") << RunModelName::WorkModel << true;
+    QTest::newRow("test mode goes on") << RunModelName::TestModel << false;
+}
+
+void TestStartup::noPortChosen()
+{
+    QFETCH(QString, runModel);
+    QFETCH(bool, dialogStays);
+    AppFixture f;
+    f.link().RunModel = runModel;
+    TFormSelectSerial &dlg = f.app->selectSerial();
+    dlg.ShowModal();
+    dlg.SelectPort(-1);
+    f.dialogs.clear();
+
+    QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
+
+    QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList{lang("FrmUart", "MsgUsbChkErr")});
+    QCOMPARE(f.hostReads(200), QByteArray());
+    QVERIFY(!f.link().IsPortOpen());
+    QCOMPARE(dlg.isVisible(), dialogStays);
+    QCOMPARE(f.app->welcome().isVisible(), !dialogStays);
+    QVERIFY(dlg.BitBtn_OK->isEnabled());
+    QVERIFY(!f.app->ended());
+}
+
+void TestStartup::closingDialogWithoutHostEndsProgram()
+{
+    AppFixture f;
+    f.link().RunModel = RunModelName::WorkModel;
+    TFormSelectSerial &dlg = f.app->selectSerial();
+    dlg.ShowModal();
+    dlg.SelectPort(1);
+    QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton); // COM2 has no device here
+    dlg.close();
+    QVERIFY(f.app->ended());
+    QVERIFY(!f.app->welcome().isVisible());
     QVERIFY(!dlg.Timer->isActive());
     QCOMPARE(f.app->dataModule().ReadStoredPortName(), QStringLiteral("COM2"));
 }
