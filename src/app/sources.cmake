@@ -3,6 +3,7 @@ set(APP_CORE_SOURCES
 )
 set(APP_UI_SOURCES
   src/app/AboutPage.cpp
+  src/app/Controls.cpp
   src/app/Cursor.cpp
   src/app/QtDialogs.cpp
   src/app/RadioGroup.cpp

@@ -1,5 +1,6 @@
 #include "camera/CameraPage.h"
 
+#include "app/Controls.h"
 #include "app/TFormVote.h"
 
 #include <QCheckBox>
@@ -14,18 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template<typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton *button(const char *name, const char *caption, QWidget *parent)
-{
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
-
 // The direction buttons carry a picture only.
 QPushButton *arrow(const char *name, QStyle::StandardPixmap picture, QWidget *parent)
 {
@@ -36,15 +25,6 @@ QPushButton *arrow(const char *name, QStyle::StandardPixmap picture, QWidget *pa
     return b;
 }
 
-// A fixed choice list: handlers act on the entry index, so the order matters.
-QComboBox *choiceList(const char *name, const QStringList &items, QWidget *parent)
-{
-    auto *box = named(new QComboBox(parent), name);
-    box->setEditable(false);
-    box->addItems(items);
-    box->setCurrentIndex(0);
-    return box;
-}
 } // namespace
 
 CameraPage::CameraPage(TFormVote &form)

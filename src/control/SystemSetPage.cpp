@@ -1,6 +1,7 @@
 #include "control/SystemSetPage.h"
 
 #include "app/RadioGroup.h"
+#include "app/Controls.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/Dialogs.h"
@@ -17,62 +18,6 @@
 #include <QSlider>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-namespace {
-template<typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton *button(const char *name, const char *caption, QWidget *parent)
-{
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
-
-QLabel *label(const char *name, const char *caption, QWidget *parent)
-{
-    return named(new QLabel(QString::fromUtf8(caption), parent), name);
-}
-
-// A fixed choice list: handlers act on the entry index, so the order matters.
-QComboBox *choiceList(const char *name, const QStringList &items, QWidget *parent)
-{
-    auto *box = named(new QComboBox(parent), name);
-    box->setEditable(false);
-    box->addItems(items);
-    box->setCurrentIndex(0);
-    return box;
-}
-
-QStringList numbered(const char *format, int count)
-{
-    QStringList items;
-    for (int i = 1; i <= count; ++i)
-        items << QString::fromUtf8(format).arg(i);
-    return items;
-}
-
-QSlider *level(const char *name, int min, int max, QWidget *parent)
-{
-    auto *bar = named(new QSlider(Qt::Horizontal, parent), name);
-    bar->setRange(min, max);
-    bar->setTickPosition(QSlider::TicksBelow);
-    bar->setTickInterval(max - min > 50 ? 10 : 2);
-    return bar;
-}
-
-// Named before the items are set, so the entries carry the group's name.
-RadioGroup *radioGroup(const char *name, const QStringList &items, QWidget *parent)
-{
-    auto *group = new RadioGroup(QString(), {}, parent);
-    group->setObjectName(QString::fromLatin1(name));
-    group->SetItems(items);
-    group->SetItemIndex(0);
-    return group;
-}
-} // namespace
 
 SystemSetPage::SystemSetPage(TFormVote &form)
     : QWidget(&form), m_form(form)

@@ -1,5 +1,6 @@
 #include "proceedings/FilePage.h"
 
+#include "app/Controls.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "store/DataModule.h"
@@ -22,18 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template<typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton *button(const char *name, const char *caption, QWidget *parent)
-{
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
-
 // The proposal model with column titles that can be replaced (the language
 // texts); a title not replaced is the model's own.
 class TitledProposals final : public QIdentityProxyModel

@@ -1,5 +1,6 @@
 #include "proceedings/LineCheckPage.h"
 
+#include "app/Controls.h"
 #include "app/Cursor.h"
 #include "app/StringGrid.h"
 #include "app/TFormVote.h"
@@ -30,16 +31,6 @@ QString lang(const char *key)
     return ReadLangText(kSection, QString::fromLatin1(key));
 }
 
-QLabel *countLabel(const char *name, const char *text, QWidget *parent)
-{
-    auto *label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont f = label->font();
-    f.setPixelSize(24);
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
 } // namespace
 
 LineCheckPage::LineCheckPage(TFormVote &form)

@@ -1,5 +1,6 @@
 #include "proceedings/SignInPage.h"
 
+#include "app/Controls.h"
 #include "app/StringGrid.h"
 #include "app/TFormVote.h"
 #include "store/IniFile.h"
@@ -11,37 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QPushButton *button(const char *name, const char *caption, QWidget *parent)
-{
-    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumHeight(32);
-    return b;
-}
-
-QCheckBox *checkBox(const char *name, const char *caption, QWidget *parent)
-{
-    auto *c = new QCheckBox(QString::fromUtf8(caption), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QLabel *countLabel(const char *name, const char *text, QWidget *parent)
-{
-    auto *label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont f = label->font();
-    f.setPixelSize(24);
-    f.setBold(true);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::gray);
-    label->setPalette(pal);
-    return label;
-}
-} // namespace
 
 SignInPage::SignInPage(TFormVote &form)
     : QWidget(&form), m_form(form)

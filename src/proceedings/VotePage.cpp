@@ -1,5 +1,6 @@
 #include "proceedings/VotePage.h"
 
+#include "app/Controls.h"
 #include "app/TFormVote.h"
 #include "base/Convert.h"
 #include "base/SharedState.h"
@@ -35,13 +36,6 @@ const Limit kLimits[] = {
     {"180秒", 180}, {"240秒", 240}, {"480秒", 480},
 };
 constexpr int kLimitCount = int(sizeof(kLimits) / sizeof(kLimits[0]));
-
-template<typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QTextEdit *readOnlyText(const char *name, const QColor &colour, QWidget *parent)
 {

@@ -1,5 +1,6 @@
 #include "screen/ScreenPage.h"
 
+#include "app/Controls.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/Convert.h"
@@ -20,44 +21,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-namespace {
-template<typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton *button(const char *name, const char *caption, QWidget *parent)
-{
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
-
-QLabel *label(const char *name, const char *caption, QWidget *parent)
-{
-    return named(new QLabel(QString::fromUtf8(caption), parent), name);
-}
-
-// A fixed choice list whose entry 0 is its prompt; handlers act on the entry
-// index, so the order matters.
-QComboBox *choiceList(const char *name, const QStringList &items, QWidget *parent)
-{
-    auto *box = named(new QComboBox(parent), name);
-    box->setEditable(false);
-    box->addItems(items);
-    box->setCurrentIndex(0);
-    return box;
-}
-
-QStringList numbered(const char *format, int count)
-{
-    QStringList items;
-    for (int i = 1; i <= count; ++i)
-        items << QString::fromUtf8(format).arg(i);
-    return items;
-}
-} // namespace
 
 ScreenPage::ScreenPage(TFormVote &form)
     : QWidget(&form), m_form(form)

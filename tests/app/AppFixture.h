@@ -63,10 +63,10 @@ struct AppFixture
 
 // Expected texts written in tables before the data folder exists: "@Section/Key"
 // stands for that language text, anything else for itself.
-inline QStringList Texts(const QStringList &spec)
+inline QStringList Texts(const QStringList &wanted)
 {
     QStringList out;
-    for (const QString &s : spec) {
+    for (const QString &s : wanted) {
         if (s.startsWith(QLatin1Char('@'))) {
             const QStringList parts = s.mid(1).split(QLatin1Char('/'));
             const int tail = int(parts.value(1).indexOf(QLatin1Char('+')));

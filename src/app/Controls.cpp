@@ -1,0 +1,72 @@
+#include "app/Controls.h"
+
+#include "app/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+QPushButton *button(const char *name, const char *caption, QWidget *parent)
+{
+    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}
+
+QLabel *label(const char *name, const char *caption, QWidget *parent)
+{
+    return named(new QLabel(QString::fromUtf8(caption), parent), name);
+}
+
+QCheckBox *checkBox(const char *name, const char *caption, QWidget *parent)
+{
+    return named(new QCheckBox(QString::fromUtf8(caption), parent), name);
+}
+
+QLabel *countLabel(const char *name, const char *caption, QWidget *parent)
+{
+    QLabel *l = label(name, caption, parent);
+    QFont f = l->font();
+    f.setPixelSize(24);
+    f.setBold(true);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::gray);
+    l->setPalette(pal);
+    return l;
+}
+
+QComboBox *choiceList(const char *name, const QStringList &items, QWidget *parent)
+{
+    auto *box = named(new QComboBox(parent), name);
+    box->setEditable(false);
+    box->addItems(items);
+    box->setCurrentIndex(0);
+    return box;
+}
+
+QStringList numbered(const char *format, int count)
+{
+    QStringList items;
+    for (int i = 1; i <= count; ++i)
+        items << QString::fromUtf8(format).arg(i);
+    return items;
+}
+
+QSlider *level(const char *name, int min, int max, QWidget *parent)
+{
+    auto *bar = named(new QSlider(Qt::Horizontal, parent), name);
+    bar->setRange(min, max);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setTickInterval(max - min > 50 ? 10 : 2);
+    return bar;
+}
+
+RadioGroup *radioGroup(const char *name, const QStringList &items, QWidget *parent)
+{
+    auto *group = new RadioGroup(QString(), {}, parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->SetItems(items);
+    group->SetItemIndex(0);
+    return group;
+}

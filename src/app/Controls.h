@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QWidget;
+class RadioGroup;
+
+// Makers of the pages' named controls: every control carries its designer
+// name as objectName, and captions are the built-in (UTF-8) texts.
+template<typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton *button(const char *name, const char *caption, QWidget *parent);
+QLabel *label(const char *name, const char *caption, QWidget *parent);
+QCheckBox *checkBox(const char *name, const char *caption, QWidget *parent);
+// The large bold grey counters of the line-check and sign-in pages.
+QLabel *countLabel(const char *name, const char *caption, QWidget *parent);
+// A fixed choice list: handlers act on the entry index, so the order matters.
+QComboBox *choiceList(const char *name, const QStringList &items, QWidget *parent);
+// "format" with %1 replaced by 1 … count.
+QStringList numbered(const char *format, int count);
+// A horizontal track bar with ticks.
+QSlider *level(const char *name, int min, int max, QWidget *parent);
+// Named before the items are set, so the entries carry the group's name.
+RadioGroup *radioGroup(const char *name, const QStringList &items, QWidget *parent);
