@@ -76,6 +76,9 @@ public:
         m_healthTimer->stop();
         m_chunkTimer->stop();
         m_chunker.flush();
+        // Frames handed over before the close (the unit reset at exit) still leave.
+        if (m_port->isOpen() && m_port->bytesToWrite() > 0)
+            m_port->waitForBytesWritten(200);
         if (m_port->isOpen())
             m_port->close();
         m_port->clearError();
