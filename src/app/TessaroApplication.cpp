@@ -7,6 +7,9 @@
 #include "base/Dialogs.h"
 #include "store/IniFile.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <exception>
 
 TessaroApplication::TessaroApplication(int &argc, char **argv)
@@ -40,6 +43,13 @@ int RunTessaro(const QString &lockPath)
         // 2.
         QApplication::setApplicationDisplayName(
             ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")));
+        // The toolkit's own words (Yes, No, Cancel) in the operator's language.
+        if (ReadLangText(QStringLiteral("Public"), QStringLiteral("Language")) == QLatin1String("1")) {
+            auto *translator = new QTranslator(qApp);
+            if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                QCoreApplication::installTranslator(translator);
+        }
         // 3.
         Tessaro program;
         // 4.
