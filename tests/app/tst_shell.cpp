@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/AboutPage.h"
 #include "app/SingleInstance.h"
 #include "app/TFormPassWord.h"
 #include "app/TFormVote.h"
@@ -12,12 +13,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class TestShell final : public QObject
 {
@@ -35,6 +38,9 @@ private Q_SLOTS:
     void conversionErrorInHandlerIsShownAndProgramGoesOn();
     void showReadsCountersUpToFirstBadValue();
     void splashClosesAfterTicksOrClick();
+    void aboutVersionShowsInTopLeftCorner_data();
+    void aboutVersionShowsInTopLeftCorner();
+    void missingPicturesAreReported();
 };
 
 void TestShell::secondInstanceIsRefused()
@@ -253,6 +259,48 @@ void TestShell::splashClosesAfterTicksOrClick()
         QVERIFY(!splash.isVisible());
         QVERIFY(f.app->vote().isVisible());
     }
+}
+
+void TestShell::aboutVersionShowsInTopLeftCorner_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("inside") << QPoint(50, 50) << true;
+    QTest::newRow("last pixel inside") << QPoint(99, 99) << true;
+    QTest::newRow("right of it") << QPoint(100, 10) << false;
+    QTest::newRow("below it") << QPoint(10, 100) << false;
+    QTest::newRow("far away") << QPoint(400, 300) << false;
+}
+
+void TestShell::aboutVersionShowsInTopLeftCorner()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, shown);
+    AppFixture f;
+    TFormVote &vote = f.app->vote();
+    vote.show();
+    vote.ShowPage(7);
+    AboutPage &about = vote.aboutPage();
+    QCOMPARE(about.LabVer->text(), QStringLiteral("Ver: 21.7.6-b729w8"));
+    about.Image_AboutMouseMove(QPoint(50, 50));
+    about.Image_AboutMouseMove(pointer);
+    QCOMPARE(about.LabVer->isVisible(), shown);
+}
+
+void TestShell::missingPicturesAreReported()
+{
+    AppFixture f;
+    QFile::remove(f.data.file(QStringLiteral("About.bmp")));
+    QFile::remove(f.data.file(QStringLiteral("Logo.jpg")));
+    TFormVote &vote = f.app->vote();
+    vote.show();
+    vote.ShowPage(7);
+    f.app->welcome().ShowModal();
+    QCOMPARE(f.dialogs.texts(QStringLiteral("warning")),
+             (QStringList{QStringLiteral("\n 请确认有是否有名为About.bmp的图片文件存在!  "),
+                          QStringLiteral("\n 请确认有是否有名为Logo.jpg的启动文件存在!  ")}));
+    QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" 加裁文件出错!"));
+    QVERIFY(f.app->welcome().Timer->isActive()); // the splash goes on without its picture
 }
 
 int main(int argc, char **argv)
