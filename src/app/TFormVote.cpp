@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QLocale>
 #include <QMenuBar>
@@ -144,6 +146,14 @@ QTimer *TFormVote::makeTimer(const char *name, int intervalMs, bool on)
     if (on)
         timer->start();
     return timer;
+}
+
+void TFormVote::ShowMainWindow()
+{
+    // Without a window manager "maximised" alone means nothing: take the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
 }
 
 void TFormVote::SetMenuEnabled(bool on)

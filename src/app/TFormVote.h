@@ -34,6 +34,9 @@ public:
     SharedState &state();
     Tessaro &app() { return m_app; }
 
+    // Shown once, after the splash: the whole screen, as the console is laid out for it.
+    void ShowMainWindow();
+
     // Enables or disables the eight menu entries together.
     void SetMenuEnabled(bool on);
     // Makes the page with this index (0 line check … 7 about) the active page.

@@ -113,5 +113,5 @@ void TFormWelcom::closeEvent(QCloseEvent *event)
     Counter = 0;
     Timer->stop();
     ProgressBar->setValue(0);
-    m_app.vote().show();
+    m_app.vote().ShowMainWindow();
 }
