@@ -29,12 +29,15 @@ AboutPage::AboutPage(TFormVote &form)
     LabVer = new QLabel(Image_About);
     LabVer->setObjectName(QStringLiteral("LabVer"));
     LabVer->move(8, 8);
+    LabVer->setAttribute(Qt::WA_TransparentForMouseEvents);
     LabVer->setVisible(false);
 }
 
 void AboutPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
     LabVer->setText(m_form.lineCheckPage().Label_Ver->text());
     LabVer->adjustSize();
     const QString picture = DataRoot::path(QStringLiteral("About.bmp"));
@@ -53,6 +56,8 @@ bool AboutPage::eventFilter(QObject *watched, QEvent *event)
             Image_AboutMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
         else if (event->type() == QEvent::MouseButtonDblClick)
             Image_AboutDblClick();
+        else if (event->type() == QEvent::Leave)
+            LabVer->setVisible(false);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -26,7 +26,7 @@ int toStored(const QColor &c)
 
 void QtDialogs::message(const QString &text)
 {
-    QMessageBox::information(owner(), QApplication::applicationDisplayName(), text);
+    QMessageBox::information(owner(), programTitle(), text);
 }
 
 void QtDialogs::warning(const QString &title, const QString &text)
@@ -36,7 +36,7 @@ void QtDialogs::warning(const QString &title, const QString &text)
 
 void QtDialogs::error(const QString &text)
 {
-    QMessageBox::critical(owner(), QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(owner(), programTitle(), text);
 }
 
 bool QtDialogs::question(const QString &title, const QString &text)
@@ -49,6 +49,13 @@ QString QtDialogs::input(const QString &title, const QString &prompt, const QStr
 {
     bool ok = false;
     const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, initial, &ok);
+    return ok ? text : QString();
+}
+
+QString QtDialogs::inputSecret(const QString &title, const QString &prompt)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Password, QString(), &ok);
     return ok ? text : QString();
 }
 

@@ -12,6 +12,7 @@ public:
     void error(const QString &text) override;
     bool question(const QString &title, const QString &text) override;
     QString input(const QString &title, const QString &prompt, const QString &initial) override;
+    QString inputSecret(const QString &title, const QString &prompt) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposed, const QString &filter) override;
     std::optional<FontChoice> font(const FontChoice &initial) override;

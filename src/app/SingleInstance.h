@@ -16,7 +16,7 @@ public:
     explicit SingleInstance(const QString &lockPath = defaultLockPath());
     ~SingleInstance();
 
-    // True when this process holds the lock (until it ends).
+    // False only when another running program holds the lock.
     bool acquired() const { return m_acquired; }
 
 private:

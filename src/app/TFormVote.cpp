@@ -127,8 +127,8 @@ TFormVote::TFormVote(Tessaro &app)
     altX->setObjectName(QStringLiteral("Shortcut_AltX"));
     connect(altX, &QShortcut::activated, this, &TFormVote::RequestClose);
 
-    for (int i = 0; i < 8; ++i)
-        pages[i]->setEnabled(i == 0);
+    m_pageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
+    enableOnlyActivePage();
 }
 
 TFormVote::~TFormVote() = default;
@@ -245,10 +245,19 @@ void TFormVote::resizeEvent(QResizeEvent *event)
     layFaceStrip(18);
 }
 
+void TFormVote::enableOnlyActivePage()
+{
+    // Disabled tabs also keep Ctrl+Tab from changing the page behind the menu.
+    const int current = m_pageControl->currentIndex();
+    for (int i = 0; i < m_pageControl->count(); ++i) {
+        m_pageControl->setTabEnabled(i, i == current);
+        m_pageControl->widget(i)->setEnabled(i == current);
+    }
+}
+
 void TFormVote::PageControlChange()
 {
-    for (int i = 0; i < m_pageControl->count(); ++i)
-        m_pageControl->widget(i)->setEnabled(i == m_pageControl->currentIndex());
+    enableOnlyActivePage();
     m_signIn->UntickOutputBoxes();
     SharedState &st = state();
     if (st.UnitModeActive) {

@@ -83,6 +83,7 @@ private:
     void PageControlChange();
     void Timer_NowTimeTimer();
     void layFaceStrip(int height);
+    void enableOnlyActivePage();
     QTimer *makeTimer(const char *name, int intervalMs, bool on);
 
     Tessaro &m_app;

@@ -41,8 +41,7 @@ int RunTessaro(const QString &lockPath)
     }
     try {
         // 2.
-        QApplication::setApplicationDisplayName(
-            ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")));
+        setProgramTitle(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")));
         // The toolkit's own words (Yes, No, Cancel) in the operator's language.
         if (ReadLangText(QStringLiteral("Public"), QStringLiteral("Language")) == QLatin1String("1")) {
             auto *translator = new QTranslator(qApp);

@@ -17,6 +17,7 @@ public:
     void error(const QString &text) override { qWarning().noquote() << "error:" << text; }
     bool question(const QString &, const QString &) override { return false; }
     QString input(const QString &, const QString &, const QString &) override { return {}; }
+    QString inputSecret(const QString &, const QString &) override { return {}; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     std::optional<FontChoice> font(const FontChoice &) override { return std::nullopt; }
@@ -24,9 +25,20 @@ public:
 };
 
 SilentDialogs g_silent;
+QString g_programTitle;
 Dialogs *g_dialogs = &g_silent;
 
 } // namespace
+
+void setProgramTitle(const QString &title)
+{
+    g_programTitle = title;
+}
+
+QString programTitle()
+{
+    return g_programTitle;
+}
 
 Dialogs &dialogs()
 {

@@ -31,6 +31,8 @@ public:
     virtual bool question(const QString &title, const QString &text) = 0;
     // Input box; a cancelled box gives the empty text.
     virtual QString input(const QString &title, const QString &prompt, const QString &initial) = 0;
+    // Input box whose text is masked as it is typed (passwords).
+    virtual QString inputSecret(const QString &title, const QString &prompt) = 0;
     // File dialogs; the empty text when cancelled.
     virtual QString openFileName(const QString &title, const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &proposed, const QString &filter) = 0;
@@ -38,6 +40,10 @@ public:
     // Colours in the stored form B*65536 + G*256 + R.
     virtual std::optional<int> color(int initial) = 0;
 };
+
+// The program's title, shown on plain messages.
+void setProgramTitle(const QString &title);
+QString programTitle();
 
 // The installed implementation; never null once the program or a test has
 // installed one. Ownership stays with the caller.

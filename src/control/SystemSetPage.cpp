@@ -185,24 +185,19 @@ void SystemSetPage::BitBtn_ChangePinClick()
     const QString section = QStringLiteral("PagSysSet");
     const QString title = QStringLiteral(" System ");
     TFormDataModule &db = m_form.app().dataModule();
+    // Passwords are masked as they are typed.
+    const auto ask = [&section](const char *key) {
+        return dialogs().inputSecret(ReadLangText(section, QString::fromLatin1(key)), QStringLiteral(" ")).trimmed();
+    };
     // 1.-2. The old password, or one of the two codes that may replace it.
-    const QString old = dialogs()
-                            .input(ReadLangText(section, QStringLiteral("MsgEnterPassOld")), QStringLiteral(" "),
-                                   QString())
-                            .trimmed();
+    const QString old = ask("MsgEnterPassOld");
     if (!db.PasswordMatches(old) && !db.AccessCodeMatches(1, old) && !db.AccessCodeMatches(2, old)) {
         dialogs().warning(title, ReadLangText(section, QStringLiteral("MsgPassOldErr")));
         return;
     }
     // 3.
-    const QString first = dialogs()
-                              .input(ReadLangText(section, QStringLiteral("MsgEnterPassNew")), QStringLiteral(" "),
-                                     QString())
-                              .trimmed();
-    const QString again = dialogs()
-                              .input(ReadLangText(section, QStringLiteral("MsgEnterPassNewAga")),
-                                     QStringLiteral(" "), QString())
-                              .trimmed();
+    const QString first = ask("MsgEnterPassNew");
+    const QString again = ask("MsgEnterPassNewAga");
     // 4.
     if (!first.isEmpty() && first == again) {
         db.WriteStoredPassword(first);

@@ -219,6 +219,11 @@ void TFormSelectSerial::TimerTimer()
     BitBtn_OK->setEnabled(true);
 }
 
+void TFormSelectSerial::reject()
+{
+    close();
+}
+
 void TFormSelectSerial::closeEvent(QCloseEvent *event)
 {
     event->accept();

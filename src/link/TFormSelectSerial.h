@@ -45,6 +45,9 @@ public:
     QPushButton *BitBtn_OK = nullptr;
     QTimer *Timer = nullptr;
 
+    // Escape closes like the close box: through the close steps.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -28,6 +28,7 @@ class TestShell final : public QObject
 
 private Q_SLOTS:
     void secondInstanceIsRefused();
+    void lockThatCannotBeMadeDoesNotRefuse();
     void pagesAndMenuInOrder();
     void menuEntrySwitchesPageAndOnlyActivePageIsEnabled();
     void pageChangeResetsUnitsOnce_data();
@@ -58,6 +59,13 @@ void TestShell::secondInstanceIsRefused()
     QCOMPARE(dialogs.shown.first().text,
              QStringLiteral("\n程序已经运行,本系统只能同时运行一套当的前设备,请关闭所有程序再试!  "));
     QCOMPARE(int(QApplication::topLevelWidgets().size()), before);
+}
+
+void TestShell::lockThatCannotBeMadeDoesNotRefuse()
+{
+    QTemporaryDir dir;
+    SingleInstance instance(dir.filePath(QStringLiteral("no-such-folder/newmutex.lock")));
+    QVERIFY(instance.acquired());
 }
 
 void TestShell::pagesAndMenuInOrder()
@@ -92,8 +100,14 @@ void TestShell::menuEntrySwitchesPageAndOnlyActivePageIsEnabled()
     vote.show();
     vote.findChild<QAction *>(QStringLiteral("Menu_Video"))->trigger();
     QCOMPARE(vote.pageControl()->currentIndex(), 5);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         QCOMPARE(vote.pageControl()->widget(i)->isEnabled(), i == 5);
+        QCOMPARE(vote.pageControl()->isTabEnabled(i), i == 5);
+    }
+    // The keyboard does not change pages behind the menu either.
+    QTest::keyClick(vote.pageControl(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(vote.pageControl(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(vote.pageControl()->currentIndex(), 5);
     vote.SetMenuEnabled(false);
     for (QAction *a : vote.menuBar()->actions())
         QVERIFY(!a->isEnabled());
@@ -285,6 +299,9 @@ void TestShell::aboutVersionShowsInTopLeftCorner()
     about.Image_AboutMouseMove(QPoint(50, 50));
     about.Image_AboutMouseMove(pointer);
     QCOMPARE(about.LabVer->isVisible(), shown);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(about.Image_About, &leave);
+    QVERIFY(!about.LabVer->isVisible());
 }
 
 void TestShell::missingPicturesAreReported()

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void noPortChosen_data();
     void noPortChosen();
     void closingDialogWithoutHostEndsProgram();
+    void escapeClosesDialogThroughItsCloseSteps();
     void versionReport_data();
     void versionReport();
     void shortVersionReplyShowsOlderBytes();
@@ -155,6 +156,9 @@ void TestStartup::passwordChange()
 
     QCOMPARE(f.dialogs.shown.last().kind, QStringLiteral("warning"));
     QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" System "));
+    for (const ScriptedDialogs::Shown &box : std::as_const(f.dialogs.shown))
+        if (box.kind == QLatin1String("input"))
+            QVERIFY2(box.masked, "a password box shows what is typed");
     QCOMPARE(f.dialogs.shown.last().text, ReadLangText(QStringLiteral("PagSysSet"), messageKey));
     QVERIFY(db.PasswordMatches(storedAfter));
     QVERIFY(db.ReadStoredPassword().startsWith(QStringLiteral("pbkdf2-sha256$")));
@@ -318,6 +322,19 @@ void TestStartup::closingDialogWithoutHostEndsProgram()
     QVERIFY(!f.app->welcome().isVisible());
     QVERIFY(!dlg.Timer->isActive());
     QCOMPARE(f.app->dataModule().ReadStoredPortName(), QStringLiteral("COM2"));
+}
+
+void TestStartup::escapeClosesDialogThroughItsCloseSteps()
+{
+    AppFixture f;
+    f.link().RunModel = RunModelName::WorkModel;
+    TFormSelectSerial &dlg = f.app->selectSerial();
+    dlg.ShowModal();
+    dlg.SelectPort(1);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(f.app->ended());
+    QCOMPARE(f.app->dataModule().ReadStoredPortName(), QStringLiteral("COM1"));
 }
 
 void TestStartup::versionReport_data()

@@ -37,6 +37,12 @@ QString ScriptedDialogs::input(const QString &title, const QString &prompt, cons
     return inputs.isEmpty() ? QString() : inputs.dequeue();
 }
 
+QString ScriptedDialogs::inputSecret(const QString &title, const QString &prompt)
+{
+    shown.append({QStringLiteral("input"), title, prompt, true});
+    return inputs.isEmpty() ? QString() : inputs.dequeue();
+}
+
 QString ScriptedDialogs::openFileName(const QString &title, const QString &, const QString &)
 {
     shown.append({QStringLiteral("open"), title, QString()});

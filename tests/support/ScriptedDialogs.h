@@ -17,6 +17,7 @@ public:
         QString kind; // "message", "warning", "error", "question", "input", "open", "save", "font", "color"
         QString title;
         QString text;
+        bool masked = false; // an input box that hides what is typed
     };
 
     ScriptedDialogs();  // installs itself
@@ -27,6 +28,8 @@ public:
     void error(const QString &text) override;
     bool question(const QString &title, const QString &text) override;
     QString input(const QString &title, const QString &prompt, const QString &initial) override;
+    // Recorded as "input" too and answered from the same queue.
+    QString inputSecret(const QString &title, const QString &prompt) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &proposed, const QString &filter) override;
     std::optional<FontChoice> font(const FontChoice &initial) override;
