@@ -18,6 +18,15 @@ QString lang(const char *section, const char *key)
 {
     return ReadLangText(QString::fromLatin1(section), QString::fromLatin1(key));
 }
+// The port dialog shown in a run model, with nothing shown before it counted.
+TFormSelectSerial &ShowPortDialog(AppFixture &f, const QString &runModel)
+{
+    f.link().RunModel = runModel;
+    TFormSelectSerial &dlg = f.app->selectSerial();
+    dlg.ShowModal();
+    f.dialogs.clear();
+    return dlg;
+}
 } // namespace
 
 class TestStartup final : public QObject
@@ -214,10 +223,7 @@ void TestStartup::helloReply()
     QFETCH(bool, accepted);
     QFETCH(QStringList, messages);
     AppFixture f;
-    f.link().RunModel = RunModelName::WorkModel;
-    TFormSelectSerial &dlg = f.app->selectSerial();
-    dlg.ShowModal();
-    f.dialogs.clear();
+    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
 
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
     QCOMPARE(f.host.read(3, 1000), Bytes({0xF0, 0xC0, 0x4F}));
@@ -237,10 +243,7 @@ void TestStartup::helloReply()
 void TestStartup::noReplyKeepsDialogForAnotherTry()
 {
     AppFixture f;
-    f.link().RunModel = RunModelName::WorkModel;
-    TFormSelectSerial &dlg = f.app->selectSerial();
-    dlg.ShowModal();
-    f.dialogs.clear();
+    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
 
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
     QCOMPARE(f.host.read(3, 1000), Bytes({0xF0, 0xC0, 0x4F}));
@@ -263,9 +266,7 @@ void TestStartup::testModePassesWithoutPort()
 {
     AppFixture f;
     f.app->dataModule().WriteStoredPortName(QStringLiteral("COM2"));
-    f.link().RunModel = RunModelName::TestModel;
-    TFormSelectSerial &dlg = f.app->selectSerial();
-    dlg.ShowModal();
+    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::TestModel);
     dlg.SelectPort(0);
 
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
@@ -292,9 +293,7 @@ void TestStartup::noPortChosen()
     QFETCH(QString, runModel);
     QFETCH(bool, dialogStays);
     AppFixture f;
-    f.link().RunModel = runModel;
-    TFormSelectSerial &dlg = f.app->selectSerial();
-    dlg.ShowModal();
+    TFormSelectSerial &dlg = ShowPortDialog(f, runModel);
     dlg.SelectPort(-1);
     f.dialogs.clear();
 
@@ -312,9 +311,7 @@ void TestStartup::noPortChosen()
 void TestStartup::closingDialogWithoutHostEndsProgram()
 {
     AppFixture f;
-    f.link().RunModel = RunModelName::WorkModel;
-    TFormSelectSerial &dlg = f.app->selectSerial();
-    dlg.ShowModal();
+    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
     dlg.SelectPort(1);
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton); // COM2 has no device here
     dlg.close();
@@ -327,9 +324,7 @@ void TestStartup::closingDialogWithoutHostEndsProgram()
 void TestStartup::escapeClosesDialogThroughItsCloseSteps()
 {
     AppFixture f;
-    f.link().RunModel = RunModelName::WorkModel;
-    TFormSelectSerial &dlg = f.app->selectSerial();
-    dlg.ShowModal();
+    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
     dlg.SelectPort(1);
     QTest::keyClick(&dlg, Qt::Key_Escape);
     QVERIFY(!dlg.isVisible());
