@@ -4,9 +4,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QVBoxLayout>
 
 QPushButton *button(const char *name, const char *caption, QWidget *parent)
 {
@@ -34,6 +36,20 @@ QLabel *countLabel(const char *name, const char *caption, QWidget *parent)
     pal.setColor(QPalette::WindowText, Qt::gray);
     l->setPalette(pal);
     return l;
+}
+
+QFrame *countPanel(const char *name, QLabel *labels[3], const char *const names[3],
+                   const char *const captions[3], QWidget *parent)
+{
+    auto *panel = named(new QFrame(parent), name);
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(panel);
+    for (int i = 0; i < 3; ++i) {
+        labels[i] = countLabel(names[i], captions[i], panel);
+        layout->addWidget(labels[i]);
+    }
+    layout->addStretch();
+    return panel;
 }
 
 QComboBox *choiceList(const char *name, const QStringList &items, QWidget *parent)

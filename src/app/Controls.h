@@ -25,6 +25,10 @@ QLabel *label(const char *name, const char *caption, QWidget *parent);
 QCheckBox *checkBox(const char *name, const char *caption, QWidget *parent);
 // The large bold grey counters of the line-check and sign-in pages.
 QLabel *countLabel(const char *name, const char *caption, QWidget *parent);
+class QFrame;
+// A framed column of three counters (on line / off line / all; expected / signed in / absent).
+QFrame *countPanel(const char *name, QLabel *labels[3], const char *const names[3],
+                   const char *const captions[3], QWidget *parent);
 // A fixed choice list: handlers act on the entry index, so the order matters.
 QComboBox *choiceList(const char *name, const QStringList &items, QWidget *parent);
 // "format" with %1 replaced by 1 … count.

@@ -40,17 +40,13 @@ LineCheckPage::LineCheckPage(TFormVote &form)
     StringGrid_LineChk->setObjectName(QStringLiteral("StringGrid_LineChk"));
     StringGrid_LineChk->setColumnWidth(0, 160);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel2"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    Label_OnLine = countLabel("Label_OnLine", "在线单元数:  0", panel);
-    Label_NotOnLine = countLabel("Label_NotOnLine", "不在线数量:  0", panel);
-    Label_AllCell = countLabel("Label_AllCell", "共有单元数:  0", panel);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->addWidget(Label_OnLine);
-    panelLayout->addWidget(Label_NotOnLine);
-    panelLayout->addWidget(Label_AllCell);
-    panelLayout->addStretch();
+    QLabel *counts[3] = {};
+    static const char *const countNames[3] = {"Label_OnLine", "Label_NotOnLine", "Label_AllCell"};
+    static const char *const countCaptions[3] = {"在线单元数:  0", "不在线数量:  0", "共有单元数:  0"};
+    QFrame *panel = countPanel("Panel2", counts, countNames, countCaptions, this);
+    Label_OnLine = counts[0];
+    Label_NotOnLine = counts[1];
+    Label_AllCell = counts[2];
     setCountColour(Qt::gray);
 
     BitBtn_LineChk = new QPushButton(QStringLiteral(" 线路检查"), this);

@@ -32,16 +32,13 @@ SignInPage::SignInPage(TFormVote &form)
     Btn_NoUseSignIn = button("Btn_NoUseSignIn", "发言免签到", this);
     Btn_CellList = button("Btn_CellList", "代表名单", this);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    Label_MustCome = countLabel("Label_MustCome", "应到人数:  0 ", panel);
-    Label_HadCome = countLabel("Label_HadCome", "已到人数:  0", panel);
-    Label_NotCome = countLabel("Label_NotCome", "未到人数:  0", panel);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->addWidget(Label_MustCome);
-    panelLayout->addWidget(Label_HadCome);
-    panelLayout->addWidget(Label_NotCome);
+    QLabel *counts[3] = {};
+    static const char *const countNames[3] = {"Label_MustCome", "Label_HadCome", "Label_NotCome"};
+    static const char *const countCaptions[3] = {"应到人数:  0 ", "已到人数:  0", "未到人数:  0"};
+    QFrame *panel = countPanel("Panel1", counts, countNames, countCaptions, this);
+    Label_MustCome = counts[0];
+    Label_HadCome = counts[1];
+    Label_NotCome = counts[2];
 
     ProgressBar_SignIn = new QProgressBar(this);
     ProgressBar_SignIn->setObjectName(QStringLiteral("ProgressBar_SignIn"));
