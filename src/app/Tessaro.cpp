@@ -37,6 +37,7 @@ Tessaro::Tessaro()
     // Replies reach the pages that wait for them.
     HostLink &l = link();
     l.handlers.lineCheck = [this](int n) { m_vote->lineCheckPage().LineCheckReply(n); };
+    l.handlers.videoSet = [this](int n) { m_vote->cameraPage().VideoSetReply(n); };
 
     QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });
 }

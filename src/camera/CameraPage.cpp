@@ -1,7 +1,17 @@
 #include "camera/CameraPage.h"
 
 #include "app/Controls.h"
+#include "app/Cursor.h"
 #include "app/TFormVote.h"
+#include "app/Tessaro.h"
+#include "base/Convert.h"
+#include "base/Dialogs.h"
+#include "base/SharedState.h"
+#include "base/Timing.h"
+#include "camera/CameraReadBack.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
+#include "store/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,11 +20,37 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
+const QString kSysSet = QStringLiteral("SysSet");
+const QString kPresets = QStringLiteral("VideoAddSet");
+// The host's clear reached units 1 to 63 in the old record; never mark fewer.
+constexpr int OldClearedRecords = 63;
+constexpr int ReadBackWaitMs = 500;
+constexpr int PanoramaViewWaitMs = 500;
+constexpr int PanoramaUpdateWaitMs = 1000;
+constexpr int ClearWaitMs = 2000;
+
+QString lang(const char *key)
+{
+    return ReadLangText(QStringLiteral("PagVideo"), QString::fromLatin1(key));
+}
+
+QString connectError()
+{
+    return ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError"));
+}
+
+QString presetKey(int unit)
+{
+    return QStringLiteral("Add") + QString::number(unit);
+}
+
 // The direction buttons carry a picture only.
 QPushButton *arrow(const char *name, QStyle::StandardPixmap picture, QWidget *parent)
 {
@@ -151,4 +187,282 @@ CameraPage::CameraPage(TFormVote &form)
     layout->addLayout(columns, 1);
     layout->addWidget(Button_ExitVideo, 0, Qt::AlignRight);
     connect(Button_ExitVideo, &QPushButton::clicked, &m_form, &TFormVote::RequestClose);
+
+    connect(Button_SeleVidoNum, &QPushButton::clicked, this, &CameraPage::Button_SeleVidoNumClick);
+    connect(Btn_CamTyp, &QPushButton::clicked, this, &CameraPage::Btn_CamTypClick);
+    connect(Btn_CamBps, &QPushButton::clicked, this, &CameraPage::Btn_CamBpsClick);
+    connect(Btn_SpeedAdd, &QPushButton::clicked, this, &CameraPage::Btn_SpeedAddClick);
+    connect(Btn_SpeedDec, &QPushButton::clicked, this, &CameraPage::Btn_SpeedDecClick);
+    connect(BitBtn_GetCameraSet, &QPushButton::clicked, this, &CameraPage::BitBtn_GetCameraSetClick);
+    connect(CheckBox_SetCameraSeat, &QCheckBox::toggled, this, &CameraPage::CheckBox_SetCameraSeatChange);
+    connect(Edit_VideoNo, &QLineEdit::textChanged, this, &CameraPage::Edit_VideoNoChange);
+    connect(Bitn_CameraOpenCell, &QPushButton::clicked, this, &CameraPage::Bitn_CameraOpenCellClick);
+    connect(Btn_SavePlace, &QPushButton::clicked, this, &CameraPage::Btn_SavePlaceClick);
+    connect(Btn_ViewCameraSetAdd, &QPushButton::clicked, this, &CameraPage::Btn_ViewCameraSetAddClick);
+    connect(Btn_ClearCameraDot, &QPushButton::clicked, this, &CameraPage::Btn_ClearCameraDotClick);
+    connect(Btn_LookDotPub, &QPushButton::clicked, this, &CameraPage::Btn_LookDotPubClick);
+    connect(Btn_SavPubDot, &QPushButton::clicked, this, &CameraPage::Btn_SavPubDotClick);
+    connect(Btn_SetPubDot, &QPushButton::clicked, this, &CameraPage::Btn_SetPubDotClick);
+
+    // Steered while held, with any mouse button: motion on press, stop on release.
+    m_heldFrames = {{BitBtn_Up, Cmd::CameraUp},           {BitBtn_Down, Cmd::CameraDown},
+                    {BitBtn_Left, Cmd::CameraLeft},       {BitBtn_Right, Cmd::CameraRight},
+                    {Btn_AmpAdd, Cmd::CameraZoomIn},      {Btn_AmpDec, Cmd::CameraZoomOut},
+                    {Button_LightAdd, Cmd::CameraIrisOpen}, {Btn_LightDec, Cmd::CameraIrisClose}};
+    for (auto it = m_heldFrames.cbegin(); it != m_heldFrames.cend(); ++it)
+        it.key()->installEventFilter(this);
+}
+
+void CameraPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        TabSheet_CameraShow();
+}
+
+void CameraPage::TabSheet_CameraShow()
+{
+    // 1.
+    setPresetActionsEnabled(false);
+    CheckBox_SetCameraSeat->setChecked(false);
+    // 2. A malformed index ends the set-up here, through the standard error box.
+    ComboBox_VidoNum->setCurrentIndex(StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("CamNum"))));
+    CmbBx_CamTyp->setCurrentIndex(StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("CamTyp"))));
+    CmbBx_CamBps->setCurrentIndex(StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("CamBps"))));
+}
+
+void CameraPage::setPresetActionsEnabled(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Bitn_CameraOpenCell, Edit_VideoNo, Btn_ViewCameraSetAdd,
+                                                      Btn_ClearCameraDot})
+        w->setEnabled(on);
+    if (!on)
+        Btn_SavePlace->setEnabled(false);
+}
+
+void CameraPage::confirmChoice(QPushButton *button, QComboBox *box, const char *key, CommandPair (*frame)(int))
+{
+    // 1.
+    button->setEnabled(false);
+    // 2.
+    const int i = box->currentIndex();
+    if (i >= 0)
+        m_form.app().link().SendCommand(frame(i));
+    // 3.
+    WriteIniText(Files::Settings, kSysSet, QString::fromLatin1(key), QString::number(i));
+    // 4.
+    button->setEnabled(true);
+}
+
+void CameraPage::Button_SeleVidoNumClick()
+{
+    confirmChoice(Button_SeleVidoNum, ComboBox_VidoNum, "CamNum", [](int i) { return Cmd::SelectCamera(i + 1); });
+}
+
+void CameraPage::Btn_CamTypClick()
+{
+    confirmChoice(Btn_CamTyp, CmbBx_CamTyp, "CamTyp", [](int i) { return Cmd::CameraType(i); });
+}
+
+void CameraPage::Btn_CamBpsClick()
+{
+    confirmChoice(Btn_CamBps, CmbBx_CamBps, "CamBps", [](int i) { return Cmd::CameraLineSpeed(i); });
+}
+
+bool CameraPage::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto held = m_heldFrames.constFind(watched);
+    if (held != m_heldFrames.cend()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_form.app().link().SendCommand(*held);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_form.app().link().SendCommand(Cmd::CameraStop);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CameraPage::Btn_SpeedAddClick()
+{
+    m_form.app().link().SendCommand(Cmd::CameraSpeedUp);
+}
+
+void CameraPage::Btn_SpeedDecClick()
+{
+    m_form.app().link().SendCommand(Cmd::CameraSpeedDown);
+}
+
+void CameraPage::BitBtn_GetCameraSetClick()
+{
+    HostLink &link = m_form.app().link();
+    // 1.
+    BitBtn_GetCameraSet->setEnabled(false);
+    SetBusyCursor(true);
+    // 2.
+    link.OperationTag = Tag::GetVideoSet;
+    link.SendCommand(Cmd::CameraReadBack);
+    // 3. The reply is handled once this handler returns.
+    Timing::pause(ReadBackWaitMs);
+    // 4.
+    SetBusyCursor(false);
+    BitBtn_GetCameraSet->setEnabled(true);
+}
+
+void CameraPage::VideoSetReply(int length)
+{
+    // Only the boxes; the operator confirms each to store it.
+    const CameraReadBack back = DecodeCameraReadBack(m_form.app().link().ReplyBuffer(), length);
+    if (back.camera)
+        ComboBox_VidoNum->setCurrentIndex(*back.camera);
+    if (back.type)
+        CmbBx_CamTyp->setCurrentIndex(*back.type);
+    if (back.speed)
+        CmbBx_CamBps->setCurrentIndex(*back.speed);
+}
+
+void CameraPage::CheckBox_SetCameraSeatChange(bool ticked)
+{
+    if (!ticked) {
+        setPresetActionsEnabled(false);
+        return;
+    }
+    if (!dialogs().question(QStringLiteral(" System! "), lang("MsgFifoFirst"))) {
+        CheckBox_SetCameraSeat->setChecked(false);
+        return;
+    }
+    setPresetActionsEnabled(true);
+    Btn_SavePlace->setEnabled(false);
+}
+
+void CameraPage::Edit_VideoNoChange(const QString &text)
+{
+    // The maintenance word stores without opening a unit.
+    if (text == QLatin1String("Set"))
+        Btn_SavePlace->setEnabled(true);
+}
+
+void CameraPage::Bitn_CameraOpenCellClick()
+{
+    const SharedState &st = m_form.state();
+    // 1.
+    if (!st.HostReady) {
+        dialogs().message(connectError());
+        return;
+    }
+    // 2. 3.
+    int n = 0;
+    if (!TryStrToInt(Edit_VideoNo->text().trimmed(), &n) || n < 1 || n > int(st.UnitCount)) {
+        dialogs().message(lang("MsgNumErr"));
+        return;
+    }
+    // 4.
+    Bitn_CameraOpenCell->setEnabled(false);
+    SetBusyCursor(true);
+    m_presetUnit = quint8(n);
+    // 5.
+    m_form.app().link().SendUnitCommand(Cmd::OpenUnit, n);
+    // 6.
+    Bitn_CameraOpenCell->setEnabled(true);
+    SetBusyCursor(false);
+    Btn_SavePlace->setEnabled(true);
+}
+
+void CameraPage::Btn_SavePlaceClick()
+{
+    HostLink &link = m_form.app().link();
+    // 1.
+    if (!m_form.state().HostReady) {
+        dialogs().message(connectError());
+        return;
+    }
+    // 2. 3.
+    if (!dialogs().question(QStringLiteral(" System "), lang("MsgDoYouSave")))
+        return;
+    // 4.
+    if (Edit_VideoNo->text().trimmed() == QLatin1String("Set")) {
+        link.SendCommand(Cmd::PresetStoreSet);
+        dialogs().message(lang("MsgDotSaveOk"));
+        return;
+    }
+    link.SendCommand(Cmd::PresetStore);
+    WriteIniText(Files::Settings, kPresets, presetKey(m_presetUnit), QStringLiteral("Yes"));
+}
+
+void CameraPage::Btn_ViewCameraSetAddClick()
+{
+    // 1.
+    QString stored = lang("MsgHadSavDot") + QLatin1Char('\n');
+    QString notStored = QStringLiteral("\n\n") + lang("MsgNotSavDot") + QLatin1Char('\n');
+    // 2.
+    const int count = m_form.state().UnitCount;
+    for (int i = 1; i <= count; ++i) {
+        QString &part = ReadIniText(Files::Settings, kPresets, presetKey(i)) == QLatin1String("Yes") ? stored : notStored;
+        part += QString::number(i) + QStringLiteral(",  ");
+    }
+    // 3.
+    dialogs().message(stored + notStored);
+}
+
+void CameraPage::Btn_ClearCameraDotClick()
+{
+    // 1.
+    if (!dialogs().question(QStringLiteral(" System "), lang("MsgDoClearDot")))
+        return;
+    // 2. The host forgets every preset, so every unit's record says so.
+    const int last = qMax(int(m_form.state().UnitCount), OldClearedRecords);
+    for (int n = 1; n <= last; ++n)
+        WriteIniText(Files::Settings, kPresets, presetKey(n), QStringLiteral("No"));
+    // 3.
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(Cmd::PresetClear);
+    Timing::pause(ClearWaitMs);
+    SetBusyCursor(false);
+}
+
+void CameraPage::Btn_LookDotPubClick()
+{
+    Btn_LookDotPub->setEnabled(false);
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(Cmd::PanoramaRecall);
+    Timing::pause(PanoramaViewWaitMs);
+    SetBusyCursor(false);
+    Btn_LookDotPub->setEnabled(true);
+}
+
+void CameraPage::Btn_SavPubDotClick()
+{
+    // 1.
+    if (!m_form.state().HostReady) {
+        dialogs().message(connectError());
+        return;
+    }
+    // 2.
+    if (!dialogs().question(QStringLiteral(" Message "), lang("MsgDoYouUpDataPubDot")))
+        return;
+    Btn_SavPubDot->setEnabled(false);
+    SetBusyCursor(true);
+    Timing::pause(PanoramaUpdateWaitMs);
+    m_form.app().link().SendCommand(Cmd::PanoramaStore);
+    SetBusyCursor(false);
+    Btn_SavPubDot->setEnabled(true);
+}
+
+void CameraPage::Btn_SetPubDotClick()
+{
+    // 1.
+    const QString text = Edit_VideoNo->text().trimmed();
+    if (!dialogs().question(QStringLiteral(" System "), lang("MsgDoYouSavePubDot")))
+        return;
+    // 2. Unit 0 is the hall itself.
+    int u = 0;
+    if (!TryStrToInt(text, &u) || u < 0 || u > 250) {
+        dialogs().message(lang("MsgNumErr"));
+        return;
+    }
+    // 3.
+    Bitn_CameraOpenCell->setEnabled(false);
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(Cmd::PanoramaPoint, quint8(u));
+    Bitn_CameraOpenCell->setEnabled(true);
+    SetBusyCursor(false);
+    Btn_SavePlace->setEnabled(true);
 }

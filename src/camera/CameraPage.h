@@ -1,5 +1,8 @@
 #pragma once
 
+#include "link/HostFrame.h"
+
+#include <QHash>
 #include <QWidget>
 
 class QCheckBox;
@@ -11,14 +14,36 @@ class QPushButton;
 class TFormVote;
 
 // Camera control: choice of camera, protocol and line speed, steering by
-// hand, presets per unit and the panorama position. Only the exit button is
-// wired so far; the camera actions plug in here.
+// hand, presets per unit and the panorama position. The host and its cameras
+// keep the presets; the page keeps only its record of which units got one.
 class CameraPage final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CameraPage)
 public:
     explicit CameraPage(TFormVote &form);
+
+    void TabSheet_CameraShow();
+    void Button_SeleVidoNumClick();
+    void Btn_CamTypClick();
+    void Btn_CamBpsClick();
+    void Btn_SpeedAddClick();
+    void Btn_SpeedDecClick();
+    void BitBtn_GetCameraSetClick();
+    // The read-back reply: the chunk's length, its bytes in ReplyBuffer.
+    void VideoSetReply(int length);
+    void CheckBox_SetCameraSeatChange(bool ticked);
+    void Edit_VideoNoChange(const QString &text);
+    void Bitn_CameraOpenCellClick();
+    void Btn_SavePlaceClick();
+    void Btn_ViewCameraSetAddClick();
+    void Btn_ClearCameraDotClick();
+    void Btn_LookDotPubClick();
+    void Btn_SavPubDotClick();
+    void Btn_SetPubDotClick();
+
+    // The unit of the last successful "open preset unit"; 0 until then.
+    quint8 PresetUnit() const { return m_presetUnit; }
 
     // Steering.
     QPushButton *BitBtn_Up = nullptr;
@@ -62,6 +87,16 @@ public:
 
     QPushButton *Button_ExitVideo = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void confirmChoice(QPushButton *button, QComboBox *box, const char *key, CommandPair (*frame)(int));
+    void setPresetActionsEnabled(bool on);
+
     TFormVote &m_form;
+    // Motion frame of each button steered while held.
+    QHash<QObject *, CommandPair> m_heldFrames;
+    quint8 m_presetUnit = 0;
 };

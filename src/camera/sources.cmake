@@ -1,4 +1,5 @@
 set(CAMERA_CORE_SOURCES
+  src/camera/CameraReadBack.cpp
 )
 set(CAMERA_UI_SOURCES
   src/camera/CameraPage.cpp

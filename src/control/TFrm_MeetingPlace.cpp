@@ -1,8 +1,620 @@
 #include "control/TFrm_MeetingPlace.h"
 
+#include "app/Controls.h"
+#include "app/Cursor.h"
+#include "app/Tessaro.h"
+#include "base/Convert.h"
+#include "base/DataRoot.h"
+#include "base/Dialogs.h"
+#include "base/Timing.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
+#include "store/IniFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using SeatMap::PanelUnits;
+using SeatMap::SparePanel;
+
+const QColor TFrm_MeetingPlace::Speaking{0, 255, 0};
+const QColor TFrm_MeetingPlace::Idle{192, 220, 192};
+const QColor TFrm_MeetingPlace::Applies{0, 255, 255};
+const QColor TFrm_MeetingPlace::Next{255, 255, 0};
+const QColor TFrm_MeetingPlace::Offline{0, 0, 0};
+
+namespace {
+const QString kSysSet = QStringLiteral("SysSet");
+const QString kCellPlace = QStringLiteral("CellPlace");
+constexpr int InitTickMs = 10;
+constexpr int BarStep = 4;
+constexpr int PanelWidth = 80;
+constexpr int PanelHeight = 25;
+constexpr int DesignWidth = 49;
+constexpr int BottomHeight = 88;
+
+QString lang(const char *key)
+{
+    return ReadLangText(QStringLiteral("FrmMeet"), QString::fromLatin1(key));
+}
+
+bool requestMode(const QString &workMode)
+{
+    return workMode == QStringLiteral("申请模式") || workMode == QLatin1String("REQUEST");
+}
+
+void setColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(role == QPalette::Window);
+}
+
+QLabel *legend(const char *name, const char *caption, const QColor &colour, QWidget *parent)
+{
+    QLabel *l = label(name, caption, parent);
+    setColour(l, QPalette::Window, colour);
+    setColour(l, QPalette::WindowText, colour == TFrm_MeetingPlace::Offline ? Qt::white : Qt::black);
+    l->setMinimumWidth(72);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+} // namespace
+
+// ---- UnitPanelBox -----------------------------------------------------------
+
+UnitPanelBox::UnitPanelBox(int number, QWidget *ground)
+    : QWidget(ground), m_number(number), m_colour(TFrm_MeetingPlace::Idle), m_caption(QString::number(number))
+{
+    setObjectName(QStringLiteral("CL_%1").arg(number));
+    setGeometry(QRect(SeatMap::DesignPosition(number), QSize(DesignWidth, PanelHeight)));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (number == 1)
+        setToolTip(QStringLiteral("主席单元"));
+    QFont f = font();
+    f.setPointSize(12);
+    setFont(f);
+    hide();
+}
+
+void UnitPanelBox::setLook(const QColor &colour, const QString &caption)
+{
+    if (colour == m_colour && caption == m_caption)
+        return;
+    m_colour = colour;
+    m_caption = caption;
+    update();
+}
+
+void UnitPanelBox::paintEvent(QPaintEvent *)
+{
+    ++m_paints;
+    QPainter p(this);
+    p.fillRect(rect(), m_colour);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(0, 0, width() - 1, 0);
+    p.drawLine(0, 0, 0, height() - 1);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    p.setPen(Qt::blue);
+    p.drawText(rect(), Qt::AlignCenter, m_caption);
+}
+
+QPoint UnitPanelBox::onGround(const QMouseEvent *event) const
+{
+    return mapToParent(event->position().toPoint());
+}
+
+void UnitPanelBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    m_dragging = false;
+    m_pressedAt = event->position().toPoint();
+    // A drag starts with the press, and its start selects the unit.
+    Q_EMIT dragStarted(m_number);
+}
+
+void UnitPanelBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed)
+        return;
+    // A hand that shakes while clicking does not move the unit.
+    if (!m_dragging
+        && (event->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragging = true;
+    Q_EMIT draggedOver(m_number, onGround(event));
+}
+
+void UnitPanelBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton)
+        return;
+    m_pressed = false;
+    if (m_dragging)
+        Q_EMIT dropped(m_number, onGround(event));
+    m_dragging = false;
+}
+
+// ---- TFrm_MeetingPlace ------------------------------------------------------
+
 TFrm_MeetingPlace::TFrm_MeetingPlace(Tessaro &app)
     : QWidget(nullptr), m_app(app)
 {
     setObjectName(QStringLiteral("Frm_MeetingPlace"));
-    resize(640, 480);
+    setWindowTitle(QStringLiteral("数字会议系统"));
+    setWindowModality(Qt::ApplicationModal);
+    resize(798, 680);
+
+    Panel_Ground = named(new QFrame(this), "Panel_Ground");
+    Panel_Ground->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setColour(Panel_Ground, QPalette::Window, QColor(128, 128, 128));
+    Image_SetSeat = named(new QLabel(Panel_Ground), "Image_SetSeat");
+    Image_SetSeat->setScaledContents(true);
+    Image_SetSeat->hide();
+    for (int n = 1; n <= PanelUnits; ++n)
+        m_panels[std::size_t(n)] = new UnitPanelBox(n, Panel_Ground);
+    m_panels[SparePanel] = new UnitPanelBox(SparePanel, Panel_Ground);
+    Label_InitBar = label("Label_InitBar", "  系统检测中....", Panel_Ground);
+    setColour(Label_InitBar, QPalette::Window, QColor(255, 0, 255));
+    Label_InitBar->setGeometry(0, 0, 2, 18);
+    Label_InitBar->hide();
+
+    Panel1 = named(new QFrame(this), "Panel1");
+    Panel1->setFixedHeight(BottomHeight);
+    setColour(Panel1, QPalette::Window, QColor(160, 160, 164));
+    Label_Status = label("Label_Status", " 状态:  正常", Panel1);
+    Label_Spking = legend("Label_Spking", "发言状态", Speaking, Panel1);
+    Label_NoDo = legend("Label_NoDo", "   无动作", Idle, Panel1);
+    Label_Want = legend("Label_Want", "申请状态", Applies, Panel1);
+    Label_Next = legend("Label_Next", "  下一位", Next, Panel1);
+    Label_NotLine = legend("Label_NotLine", "   不在线", Offline, Panel1);
+    Bitn_CloseAllCell = button("Bitn_CloseAllCell", "结束所有", Panel1);
+    Bitn_CloseAllCell->setToolTip(QStringLiteral("点击将关闭所有正在发言的单元 "));
+    Bitn_CloseCell = button("Bitn_CloseCell", "结束发言", Panel1);
+    Bitn_CloseCell->setToolTip(QStringLiteral("点击将关闭当前一个单元 "));
+    Bitn_OpenCell = button("Bitn_OpenCell", "指定发言", Panel1);
+    Bitn_OpenCell->setToolTip(QStringLiteral("点击将开启当前一个在线单元 "));
+    Edit_Num = named(new QLineEdit(QStringLiteral("1"), Panel1), "Edit_Num");
+    Edit_Num->setMaxLength(3);
+    Edit_Num->setFixedWidth(48);
+    Edit_Num->setToolTip(QStringLiteral("只能输入1-250 的在线单元号."));
+    CheckBox_UseSeat = checkBox("CheckBox_UseSeat", "启用会场图", Panel1);
+    CheckBox_UseSeat->setToolTip(QStringLiteral("选用时将会在单元号的位置显示代表姓名"));
+    CheckBox_NameEnb = checkBox("CheckBox_NameEnb", "显示姓名", Panel1);
+    CheckBox_NameEnb->setToolTip(QStringLiteral("选用时将会在单元号的位置显示代表姓名"));
+    // The box changes only through its question.
+    CheckBox_NameEnb->setFocusPolicy(Qt::NoFocus);
+    CheckBox_NameEnb->installEventFilter(this);
+    Bitn_Exit = button("Bitn_Exit", "退出", Panel1);
+
+    auto *legends = new QHBoxLayout;
+    for (QLabel *l : {Label_Spking, Label_NoDo, Label_Want, Label_Next, Label_NotLine})
+        legends->addWidget(l);
+    legends->addStretch();
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(Edit_Num);
+    for (QWidget *w : std::initializer_list<QWidget *>{Bitn_OpenCell, Bitn_CloseCell, Bitn_CloseAllCell})
+        actions->addWidget(w);
+    actions->addSpacing(16);
+    actions->addWidget(CheckBox_UseSeat);
+    actions->addWidget(CheckBox_NameEnb);
+    actions->addStretch();
+    actions->addWidget(Bitn_Exit);
+    auto *bottom = new QVBoxLayout(Panel1);
+    bottom->setContentsMargins(6, 2, 6, 4);
+    bottom->addWidget(Label_Status);
+    bottom->addLayout(legends);
+    bottom->addLayout(actions);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel_Ground, 1);
+    layout->addWidget(Panel1);
+
+    Timer_Init = named(new QTimer(this), "Timer_Init");
+    Timer_Init->setInterval(Timing::interval(InitTickMs));
+
+    connect(Timer_Init, &QTimer::timeout, this, &TFrm_MeetingPlace::Timer_InitTimer);
+    connect(Bitn_OpenCell, &QPushButton::clicked, this, &TFrm_MeetingPlace::Bitn_OpenCellClick);
+    connect(Bitn_CloseCell, &QPushButton::clicked, this, &TFrm_MeetingPlace::Bitn_CloseCellClick);
+    connect(Bitn_CloseAllCell, &QPushButton::clicked, this, &TFrm_MeetingPlace::Bitn_CloseAllCellClick);
+    connect(CheckBox_UseSeat, &QCheckBox::clicked, this, &TFrm_MeetingPlace::CheckBox_UseSeatClick);
+    connect(Bitn_Exit, &QPushButton::clicked, this, &QWidget::close);
+    for (UnitPanelBox *p : m_panels) {
+        if (!p)
+            continue;
+        connect(p, &UnitPanelBox::dragStarted, this, &TFrm_MeetingPlace::selectUnit);
+        connect(p, &UnitPanelBox::draggedOver, this, [this](int n, QPoint at) { movePanel(n, at, false); });
+        connect(p, &UnitPanelBox::dropped, this, [this](int n, QPoint at) { movePanel(n, at, true); });
+    }
+}
+
+UnitPanelBox *TFrm_MeetingPlace::UnitPanel(quint8 unit) const
+{
+    return m_panels[std::size_t(SeatMap::UnitPanel(unit))];
+}
+
+int TFrm_MeetingPlace::shownUnits() const
+{
+    return qMin(MapUnitCount, PanelUnits);
+}
+
+void TFrm_MeetingPlace::ShowModalFrom(QPushButton *opener)
+{
+    opener->setEnabled(false);
+    SetBusyCursor(true);
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(this, &TFrm_MeetingPlace::closed, opener, [opener, once] {
+        QObject::disconnect(*once);
+        opener->setEnabled(true);
+        SetBusyCursor(false);
+    });
+    // Without a window manager "maximised" alone means nothing: take the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
+void TFrm_MeetingPlace::setStatus(const QString &text)
+{
+    Label_Status->setText(text);
+}
+
+void TFrm_MeetingPlace::PaintUnit(int unit, const QColor &colour)
+{
+    UnitPanelBox *panel = UnitPanel(quint8(unit));
+    const QString n = QString::number(unit);
+    // A unit without a stored place stands where the design put it.
+    const QPoint design = SeatMap::DesignPosition(panel->number());
+    int x = 0;
+    int y = 0;
+    if (!TryStrToInt(ReadIniText(Files::Settings, kCellPlace, n + QLatin1Char('X')), &x))
+        x = design.x();
+    if (!TryStrToInt(ReadIniText(Files::Settings, kCellPlace, n + QLatin1Char('Y')), &y))
+        y = design.y();
+    QString caption = n;
+    if (ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb")) == QLatin1String("1")) {
+        const QString list = ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
+        caption = ReadIniText(Files::NameList, list, n);
+    }
+    const QRect place(x, y, PanelWidth, PanelHeight);
+    if (panel->geometry() != place)
+        panel->setGeometry(place);
+    panel->setLook(colour, caption);
+    if (panel->isHidden())
+        panel->show();
+}
+
+void TFrm_MeetingPlace::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrm_MeetingPlace::FormShow()
+{
+    HostLink &link = m_app.link();
+    // 1.
+    setWindowTitle(lang("FrmCaption"));
+    Bitn_CloseAllCell->setText(lang("BtnClosAll"));
+    Bitn_CloseCell->setText(lang("BtnClosOne"));
+    Bitn_OpenCell->setText(lang("BtnOpenOne"));
+    Bitn_Exit->setText(lang("BtnExit"));
+    CheckBox_UseSeat->setText(lang("BoxDisMeetBmp"));
+    CheckBox_NameEnb->setText(lang("BoxDisName"));
+    Label_Next->setText(lang("LbNext"));
+    Label_Want->setText(lang("LbWant"));
+    Label_Spking->setText(lang("LbSpk"));
+    Label_NoDo->setText(lang("LbNone"));
+    Label_NotLine->setText(lang("LbErr"));
+    Label_InitBar->setText(lang("LbSysChking"));
+    // 2.
+    MapInitDone = false;
+    if (ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb")) == QLatin1String("1"))
+        CheckBox_NameEnb->setChecked(true);
+    // 3.
+    if (ReadIniText(Files::Settings, kSysSet, QStringLiteral("UseSeat")) == QLatin1String("1")) {
+        if (loadPicture()) {
+            CheckBox_UseSeat->setChecked(true);
+            Image_SetSeat->show();
+        }
+    } else {
+        CheckBox_UseSeat->setChecked(false);
+        Image_SetSeat->hide();
+    }
+    // 4.
+    MapUnitCount = StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")));
+    link.OperationTag = Tag::MeetingPlace;
+    MapPhase = PhaseLineCheck;
+    setStatus(lang("LbState"));
+    // 5.
+    const bool asking = requestMode(ReadIniText(Files::Settings, kSysSet, QStringLiteral("WorkMode")));
+    Label_Next->setVisible(asking);
+    Label_Want->setVisible(asking);
+    // 6.
+    for (int n = 1; n <= PanelUnits; ++n)
+        m_panels[std::size_t(n)]->hide();
+    paintAllIdle();
+    OfflineList.clear();
+    // 7.
+    SetBusyCursor(true);
+    Label_InitBar->setGeometry(0, 0, 2, Label_InitBar->height());
+    Label_InitBar->show();
+    Label_InitBar->raise();
+    InitTicks = 0;
+    Timer_Init->start();
+    ChairSpeakList.clear();
+    setWindowIcon(QIcon(DataRoot::path(QStringLiteral("SysIco.ico"))));
+}
+
+void TFrm_MeetingPlace::Timer_InitTimer()
+{
+    ++InitTicks;
+    if (BarStep * InitTicks < Panel_Ground->width()) {
+        Label_InitBar->resize(BarStep * InitTicks, Label_InitBar->height());
+    } else {
+        InitTicks = 0;
+        Timer_Init->stop();
+        Label_InitBar->hide();
+        for (quint8 u : std::as_const(OfflineList))
+            PaintUnit(u, Offline);
+        m_app.link().SendCommand(Cmd::SeatReportOn);
+        MapPhase = PhaseReports;
+        MapInitDone = true;
+        fillPictureOverGround();
+        SetBusyCursor(false);
+        return;
+    }
+    if (InitTicks == 2) {
+        m_app.link().SendCommand(Cmd::LineCheck);
+        // Below the bar, so the bar stays in sight.
+        placePicture(19, Panel1->y() - 21);
+    }
+}
+
+void TFrm_MeetingPlace::placePicture(int top, int height)
+{
+    Image_SetSeat->setGeometry(0, top, Panel_Ground->width(), qMax(0, height));
+    Image_SetSeat->lower();
+}
+
+void TFrm_MeetingPlace::fillPictureOverGround()
+{
+    placePicture(0, Panel1->y() - 2);
+}
+
+void TFrm_MeetingPlace::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (MapInitDone)
+        fillPictureOverGround();
+}
+
+void TFrm_MeetingPlace::MeetingPlaceReply(int length)
+{
+    const QByteArray &reply = m_app.link().ReplyBuffer();
+    if (MapPhase == PhaseLineCheck) {
+        OfflineList = SeatMap::OfflineUnits(reply, length);
+        setStatus(lang("LbModStateOK") + ReadIniText(Files::Settings, kSysSet, QStringLiteral("WorkMode"))
+                  + QLatin1Char('.'));
+        return;
+    }
+    if (MapPhase != PhaseReports)
+        return;
+    const int chairmen = m_app.state.ChairmanCount;
+    for (const SeatMap::ReportPair &pair : SeatMap::DecodeReports(reply, length, shownUnits())) {
+        switch (pair.report) {
+        case SeatMap::Report::AllClosed:
+            paintAllIdle();
+            for (quint8 u : std::as_const(OfflineList))
+                PaintUnit(u, Offline);
+            for (quint8 u : ChairSpeakList.speaking(chairmen))
+                PaintUnit(u, Speaking);
+            break;
+        case SeatMap::Report::Stopped:
+            PaintUnit(pair.unit, Idle);
+            ChairSpeakList.remove(pair.unit, chairmen);
+            break;
+        case SeatMap::Report::Speaks:
+            PaintUnit(pair.unit, Speaking);
+            ChairSpeakList.add(pair.unit, chairmen);
+            break;
+        case SeatMap::Report::Applies: PaintUnit(pair.unit, Applies); break;
+        case SeatMap::Report::Next: PaintUnit(pair.unit, Next); break;
+        }
+    }
+}
+
+void TFrm_MeetingPlace::paintAllIdle()
+{
+    for (int n = 1; n <= shownUnits(); ++n)
+        PaintUnit(n, Idle);
+}
+
+bool TFrm_MeetingPlace::typedUnit(int *unit)
+{
+    const QString error = lang("MsgNumErr");
+    if (!TryStrToInt(Edit_Num->text().trimmed(), unit) || *unit < 1 || *unit > shownUnits()) {
+        setStatus(error);
+        dialogs().message(error);
+        return false;
+    }
+    return true;
+}
+
+void TFrm_MeetingPlace::Bitn_OpenCellClick()
+{
+    int n = 0;
+    if (!typedUnit(&n))
+        return;
+    if (OfflineList.contains(quint8(n))) {
+        dialogs().message(lang("MsgStatErr"));
+    } else {
+        m_app.link().SendUnitCommand(Cmd::OpenUnit, n);
+        PaintUnit(n, Speaking);
+    }
+    if (m_app.state.LanguageCode == QLatin1String("1"))
+        setStatus(QStringLiteral(" 指定打开单元号: ") + Edit_Num->text().trimmed());
+}
+
+void TFrm_MeetingPlace::Bitn_CloseCellClick()
+{
+    int n = 0;
+    if (!typedUnit(&n))
+        return;
+    if (OfflineList.contains(quint8(n))) {
+        dialogs().message(lang("MsgStatErr"));
+    } else {
+        m_app.link().SendUnitCommand(Cmd::CloseUnit, n);
+        PaintUnit(n, Idle);
+    }
+    if (m_app.state.LanguageCode == QLatin1String("1"))
+        setStatus(QStringLiteral(" 指定关闭单元号: ") + Edit_Num->text().trimmed());
+}
+
+void TFrm_MeetingPlace::closeAll()
+{
+    paintAllIdle();
+    for (quint8 u : std::as_const(OfflineList))
+        PaintUnit(u, Offline);
+    m_app.link().SendCommand(Cmd::CloseAll);
+    ChairSpeakList.clear();
+}
+
+void TFrm_MeetingPlace::Bitn_CloseAllCellClick()
+{
+    if (!dialogs().question(QStringLiteral(" System! "), lang("MsgDoYouCutAll")))
+        return;
+    if (m_app.state.LanguageCode == QLatin1String("1"))
+        setStatus(QStringLiteral(" 关闭当前所有的发言单元!"));
+    closeAll();
+}
+
+void TFrm_MeetingPlace::CheckBox_NameEnbMouseDown()
+{
+    if (!dialogs().question(QStringLiteral(" System! "), lang("MsgDoYouCutAll")))
+        return;
+    const bool on = !CheckBox_NameEnb->isChecked();
+    WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb"),
+                 on ? QStringLiteral("1") : QStringLiteral("0"));
+    CheckBox_NameEnb->setChecked(on);
+    // Switching names closes every microphone.
+    closeAll();
+}
+
+bool TFrm_MeetingPlace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CheckBox_NameEnb) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            CheckBox_NameEnbMouseDown();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFrm_MeetingPlace::loadPicture()
+{
+    const QString file = DataRoot::path(QStringLiteral("Seat.bmp"));
+    QPixmap picture;
+    if (QFileInfo::exists(file) && picture.load(file)) {
+        Image_SetSeat->setPixmap(picture);
+        return true;
+    }
+    dialogs().warning(QStringLiteral(" Load BMP Error!"), lang("MsgNoBmp"));
+    return false;
+}
+
+void TFrm_MeetingPlace::CheckBox_UseSeatClick()
+{
+    if (!CheckBox_UseSeat->isChecked()) {
+        WriteIniText(Files::Settings, kSysSet, QStringLiteral("UseSeat"), QStringLiteral("0"));
+        Image_SetSeat->hide();
+        return;
+    }
+    if (!loadPicture()) {
+        // No picture to show: the box must not claim one.
+        CheckBox_UseSeat->setChecked(false);
+        return;
+    }
+    WriteIniText(Files::Settings, kSysSet, QStringLiteral("UseSeat"), QStringLiteral("1"));
+    Image_SetSeat->show();
+}
+
+void TFrm_MeetingPlace::selectUnit(int number)
+{
+    Edit_Num->setText(QString::number(number));
+    if (m_app.state.LanguageCode == QLatin1String("1"))
+        setStatus(QStringLiteral(" 你已选中了第 ") + QString::number(number) + QStringLiteral(" 号单元!"));
+    else
+        setStatus(lang("LbMicNumIs") + QString::number(number));
+}
+
+void TFrm_MeetingPlace::movePanel(int number, QPoint groundPos, bool drop)
+{
+    // Accepted over the ground and the picture on it, nowhere else.
+    if (!Panel_Ground->rect().contains(groundPos))
+        return;
+    UnitPanelBox *panel = m_panels[std::size_t(number)];
+    if (drop) {
+        panel->move(groundPos);
+        return;
+    }
+    const QString n = QString::number(number);
+    WriteIniText(Files::Settings, kCellPlace, n + QLatin1Char('X'), QString::number(groundPos.x()));
+    WriteIniText(Files::Settings, kCellPlace, n + QLatin1Char('Y'), QString::number(groundPos.y()));
+}
+
+bool TFrm_MeetingPlace::FormCloseQuery()
+{
+    if (!dialogs().question(QStringLiteral(" Message "),
+                            ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgDoYouExit"))))
+        return false;
+    // A bar still running would switch the reports on again after the close.
+    if (Timer_Init->isActive()) {
+        Timer_Init->stop();
+        InitTicks = 0;
+        Label_InitBar->hide();
+        SetBusyCursor(false);
+    }
+    m_app.link().SendCommand(Cmd::SeatReportOff);
+    return true;
+}
+
+void TFrm_MeetingPlace::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
 }

@@ -1,10 +1,65 @@
 #pragma once
 
-#include <QWidget>
+#include "control/SeatMapRules.h"
 
+#include <QColor>
+#include <QList>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
 class Tessaro;
 
-// The seat map of the hall. Created once at start and kept; closing it only hides it.
+// One unit's box on the seat map. It draws its colour and caption and is
+// repainted only when one of them changes, so a burst of state reports
+// repaints just the units it names. Pressing it selects the unit; moving with
+// the button held drags it over the ground.
+class UnitPanelBox final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UnitPanelBox)
+public:
+    UnitPanelBox(int number, QWidget *ground);
+
+    int number() const { return m_number; }
+    QColor colour() const { return m_colour; }
+    QString caption() const { return m_caption; }
+    void setLook(const QColor &colour, const QString &caption);
+    // Paints since the panel was made: what a burst of reports cost.
+    int paintCount() const { return m_paints; }
+
+Q_SIGNALS:
+    void dragStarted(int number);
+    // Positions in the coordinates of the ground.
+    void draggedOver(int number, QPoint groundPos);
+    void dropped(int number, QPoint groundPos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPoint onGround(const QMouseEvent *event) const;
+
+    int m_number;
+    QColor m_colour;
+    QString m_caption;
+    QPoint m_pressedAt;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    int m_paints = 0;
+};
+
+// The seat map of the hall: every unit as a coloured box at a place the
+// operator chooses, over an optional picture of the hall, following the
+// host's reports of who speaks, asks to speak or is next. Modal while open.
 class TFrm_MeetingPlace final : public QWidget
 {
     Q_OBJECT
@@ -12,6 +67,86 @@ class TFrm_MeetingPlace final : public QWidget
 public:
     explicit TFrm_MeetingPlace(Tessaro &app);
 
+    static inline const QString PhaseLineCheck = QStringLiteral("MeetPlaceLineChk");
+    static inline const QString PhaseReports = QStringLiteral("AutoMeetPlace");
+
+    // The unit states and the colours that show them.
+    static const QColor Speaking;
+    static const QColor Idle;
+    static const QColor Applies;
+    static const QColor Next;
+    static const QColor Offline;
+
+    // Opened from the control page's button: the button stays disabled and
+    // the busy cursor shown until the map is closed again.
+    void ShowModalFrom(QPushButton *opener);
+
+    // The one way a panel is drawn.
+    void PaintUnit(int unit, const QColor &colour);
+    // Every received chunk while the map is shown.
+    void MeetingPlaceReply(int length);
+    void Timer_InitTimer();
+
+    void Bitn_OpenCellClick();
+    void Bitn_CloseCellClick();
+    void Bitn_CloseAllCellClick();
+    void CheckBox_NameEnbMouseDown();
+    void CheckBox_UseSeatClick();
+
+    // Panel of a unit number (a byte): 1..250 their own, else CL_255.
+    UnitPanelBox *UnitPanel(quint8 unit) const;
+
+    int MapUnitCount = 0;
+    QList<quint8> OfflineList;
+    SeatMap::ChairSpeakList ChairSpeakList;
+    QString MapPhase;
+    bool MapInitDone = false;
+    int InitTicks = 0;
+
+    QFrame *Panel_Ground = nullptr;
+    QLabel *Image_SetSeat = nullptr;
+    QLabel *Label_InitBar = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Label_Status = nullptr;
+    QLabel *Label_Spking = nullptr;
+    QLabel *Label_NoDo = nullptr;
+    QLabel *Label_Want = nullptr;
+    QLabel *Label_Next = nullptr;
+    QLabel *Label_NotLine = nullptr;
+    QPushButton *Bitn_CloseAllCell = nullptr;
+    QPushButton *Bitn_CloseCell = nullptr;
+    QPushButton *Bitn_OpenCell = nullptr;
+    QLineEdit *Edit_Num = nullptr;
+    QCheckBox *CheckBox_UseSeat = nullptr;
+    QCheckBox *CheckBox_NameEnb = nullptr;
+    QPushButton *Bitn_Exit = nullptr;
+    QTimer *Timer_Init = nullptr;
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void FormShow();
+    bool FormCloseQuery();
+    void selectUnit(int number);
+    void movePanel(int number, QPoint groundPos, bool drop);
+    // Units the map paints and addresses: up to the last with a panel.
+    int shownUnits() const;
+    // The typed unit when it is a unit of the map; else the error is shown.
+    bool typedUnit(int *unit);
+    void paintAllIdle();
+    void closeAll();
+    bool loadPicture();
+    void placePicture(int top, int height);
+    void fillPictureOverGround();
+    void setStatus(const QString &text);
+
     Tessaro &m_app;
+    std::array<UnitPanelBox *, SeatMap::SparePanel + 1> m_panels{};
 };

@@ -1,4 +1,5 @@
 set(CONTROL_CORE_SOURCES
+  src/control/SeatMapRules.cpp
 )
 set(CONTROL_UI_SOURCES
   src/control/SystemSetPage.cpp

@@ -122,7 +122,7 @@ void HostLink::SPCommReceiveData(const QByteArray &chunk)
     else if (tag == Tag::GetMcuVer)
         Call(handlers.versionReport);
     else if (tag == Tag::GetVideoSet)
-        Call(handlers.videoSet);
+        Call(handlers.videoSet, length);
     else
         return;
     // Each of these operations consumes exactly one chunk.

@@ -16,7 +16,8 @@
 struct ReplyHandlers
 {
     std::function<void(int)> meetingPlace, lineCheck, signIn, checkSysSet, ballotResult, helloReply;
-    std::function<void()> versionReport, videoSet;
+    std::function<void()> versionReport;
+    std::function<void(int)> videoSet;
 };
 
 // The link state of the run and the one way frames reach the host. Lives on

@@ -39,7 +39,7 @@ struct Fixture
         link.handlers.ballotResult = record("ballotResult");
         link.handlers.helloReply = record("helloReply");
         link.handlers.versionReport = [this] { calls.append(QStringLiteral("versionReport")); };
-        link.handlers.videoSet = [this] { calls.append(QStringLiteral("videoSet")); };
+        link.handlers.videoSet = record("videoSet");
         if (open)
             link.OpenHostPort();
     }
@@ -236,7 +236,7 @@ void TestHostLink::dispatch_data()
     QTest::newRow("SeleTestCom") << Tag::SeleTestCom << none << Tag::SeleTestCom;
     QTest::newRow("StartSeleTestCom") << Tag::StartSeleTestCom << "helloReply:4" << Tag::DoNothing;
     QTest::newRow("GetMcuVer") << Tag::GetMcuVer << "versionReport" << Tag::DoNothing;
-    QTest::newRow("GetVideoSet") << Tag::GetVideoSet << "videoSet" << Tag::DoNothing;
+    QTest::newRow("GetVideoSet") << Tag::GetVideoSet << "videoSet:4" << Tag::DoNothing;
     QTest::newRow("DoNothing") << Tag::DoNothing << none << Tag::DoNothing;
     QTest::newRow("empty at start") << QString() << none << QString();
     QTest::newRow("unknown tag") << QStringLiteral("Whatever") << none << QStringLiteral("Whatever");
