@@ -4,6 +4,7 @@
 #include "app/TFormVote.h"
 #include "app/TFormWelcom.h"
 #include "camera/CameraPage.h"
+#include "control/SystemSetPage.h"
 #include "control/TFrm_MeetingPlace.h"
 #include "control/TFrm_advance.h"
 #include "delegates/TFrm_CellList.h"
@@ -17,6 +18,7 @@
 #include "store/DataModule.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 Tessaro::Tessaro()
 {
@@ -38,6 +40,12 @@ Tessaro::Tessaro()
     HostLink &l = link();
     l.handlers.lineCheck = [this](int n) { m_vote->lineCheckPage().LineCheckReply(n); };
     l.handlers.videoSet = [this](int n) { m_vote->cameraPage().VideoSetReply(n); };
+    l.handlers.meetingPlace = [this](int n) { m_meetingPlace->MeetingPlaceReply(n); };
+
+    // The seat map opens from the control page and keeps its button until closed.
+    QPushButton *openMap = m_vote->systemSetPage().Btn_OpenGrndFrm;
+    QObject::connect(openMap, &QPushButton::clicked, m_meetingPlace.get(),
+                     [this, openMap] { m_meetingPlace->ShowModalFrom(openMap); });
 
     QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });
 }
