@@ -473,6 +473,9 @@ void TestHostSim::cameraReadBack()
     QVERIFY(session.model().camera().presets.contains(12));
     feed(session, {{0xE6, 0xF2}});
     QVERIFY(session.model().camera().presets.isEmpty());
+    // Settings made on the host itself.
+    run(session, {QStringLiteral("camera 8 e 19200")});
+    QCOMPARE(feed(session, {{0xE0, 0xE1}}), hex("0805c0"));
 }
 
 // ------------------------------------------------------------------ seat map
@@ -615,6 +618,9 @@ void TestHostSim::refusedCommands_data()
     QTest::newRow("negative delay") << "delay -5";
     QTest::newRow("unknown command") << "dance";
     QTest::newRow("missing argument") << "speak";
+    QTest::newRow("camera 9") << "camera 9 A 9600";
+    QTest::newRow("camera type F") << "camera 1 F 9600";
+    QTest::newRow("camera speed 300") << "camera 1 A 300";
 }
 
 void TestHostSim::refusedCommands()

@@ -68,6 +68,7 @@ QString CommandInterpreter::help()
         "appraise LIST satisfied|basic|not\n"
         "speak LIST | request LIST | release LIST   microphone buttons\n"
         "auto on|off                 delegates act at random\n"
+        "camera N A..E BPS           camera settings kept by the host (N 1..8, BPS 1200..57600)\n"
         "fault noreply|short|garbage|split [MS]|badcheck|none\n"
         "delay MS                    reply delay\n"
         "ident f0f1|f1f2, hosttype V identification in the hello reply\n"
@@ -181,6 +182,17 @@ CommandInterpreter::Outcome CommandInterpreter::execute(const QString &rawLine)
         return forUnits(arg1, [&](int unit) { return model.requestTalk(unit); }, QStringLiteral("request"));
     if (command == QLatin1String("release") && needArgs(1))
         return forUnits(arg1, [&](int unit) { return model.releaseTalk(unit); }, QStringLiteral("release"));
+    if (command == QLatin1String("camera") && needArgs(3)) {
+        static const QStringList speeds{"1200", "2400", "4800", "9600", "19200", "38400", "57600"};
+        const auto n = parseNumber(arg1);
+        const QString type = arg2.toUpper();
+        const int speed = int(speeds.indexOf(words[3]));
+        if (!n || *n < 1 || *n > 8 || type.size() != 1 || type[0] < QLatin1Char('A') || type[0] > QLatin1Char('E')
+            || speed < 0)
+            return refuse(QStringLiteral("camera 1..8 A..E 1200|2400|4800|9600|19200|38400|57600"));
+        model.setCamera(*n, type[0].unicode() - 'A' + 1, speed);
+        return done(QStringLiteral("camera %1, type %2, %3 bps").arg(*n).arg(type, words[3]));
+    }
     if (command == QLatin1String("auto") && needArgs(1)) {
         const QString mode = arg1.toLower();
         if (mode != QLatin1String("on") && mode != QLatin1String("off"))

@@ -761,6 +761,13 @@ FrameEffect HostModel::apply80(quint8 v)
     }
 }
 
+void HostModel::setCamera(int selected, int type, int speedIndex)
+{
+    m_camera.selected = selected;
+    m_camera.type = type;
+    m_camera.speedIndex = speedIndex;
+}
+
 FrameEffect HostModel::applyCamera(quint8 c, quint8 v)
 {
     CameraState &cam = m_camera;

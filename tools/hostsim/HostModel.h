@@ -136,6 +136,8 @@ public:
     const HostIdentity &identity() const { return m_identity; }
     const HostSettings &settings() const { return m_settings; }
     const CameraState &camera() const { return m_camera; }
+    // As set by hand on the host: camera 1..8, type 1..5, speed index 0..6.
+    void setCamera(int selected, int type, int speedIndex);
 
     // Seat-map reports (code, unit byte) gathered since the last call.
     QByteArray takeReports();
