@@ -64,7 +64,8 @@ void setColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
     QPalette pal = w->palette();
     pal.setColor(role, colour);
     w->setPalette(pal);
-    w->setAutoFillBackground(role == QPalette::Window);
+    if (role == QPalette::Window)
+        w->setAutoFillBackground(true);
 }
 
 QLabel *legend(const char *name, const char *caption, const QColor &colour, QWidget *parent)
@@ -114,7 +115,8 @@ void UnitPanelBox::paintEvent(QPaintEvent *)
     p.setPen(palette().color(QPalette::Dark));
     p.drawLine(width() - 1, 0, width() - 1, height() - 1);
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
-    p.setPen(Qt::blue);
+    // Blue, lightened on black so an off-line unit's number stays readable.
+    p.setPen(m_colour == TFrm_MeetingPlace::Offline ? QColor(110, 150, 255) : QColor(Qt::blue));
     p.drawText(rect(), Qt::AlignCenter, m_caption);
 }
 
