@@ -466,7 +466,7 @@ bool TFrm_MeetingPlace::typedUnit(int *unit)
     return true;
 }
 
-void TFrm_MeetingPlace::Bitn_OpenCellClick()
+void TFrm_MeetingPlace::switchTypedUnit(quint8 command, const QColor &colour, const QString &statusText)
 {
     int n = 0;
     if (!typedUnit(&n))
@@ -474,26 +474,21 @@ void TFrm_MeetingPlace::Bitn_OpenCellClick()
     if (OfflineList.contains(quint8(n))) {
         dialogs().message(lang("MsgStatErr"));
     } else {
-        m_app.link().SendUnitCommand(Cmd::OpenUnit, n);
-        PaintUnit(n, Speaking);
+        m_app.link().SendUnitCommand(command, n);
+        PaintUnit(n, colour);
     }
     if (m_app.state.LanguageCode == QLatin1String("1"))
-        setStatus(QStringLiteral(" 指定打开单元号: ") + Edit_Num->text().trimmed());
+        setStatus(statusText + Edit_Num->text().trimmed());
+}
+
+void TFrm_MeetingPlace::Bitn_OpenCellClick()
+{
+    switchTypedUnit(Cmd::OpenUnit, Speaking, QStringLiteral(" 指定打开单元号: "));
 }
 
 void TFrm_MeetingPlace::Bitn_CloseCellClick()
 {
-    int n = 0;
-    if (!typedUnit(&n))
-        return;
-    if (OfflineList.contains(quint8(n))) {
-        dialogs().message(lang("MsgStatErr"));
-    } else {
-        m_app.link().SendUnitCommand(Cmd::CloseUnit, n);
-        PaintUnit(n, Idle);
-    }
-    if (m_app.state.LanguageCode == QLatin1String("1"))
-        setStatus(QStringLiteral(" 指定关闭单元号: ") + Edit_Num->text().trimmed());
+    switchTypedUnit(Cmd::CloseUnit, Idle, QStringLiteral(" 指定关闭单元号: "));
 }
 
 void TFrm_MeetingPlace::closeAll()

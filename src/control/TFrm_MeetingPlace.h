@@ -140,6 +140,8 @@ private:
     int shownUnits() const;
     // The typed unit when it is a unit of the map; else the error is shown.
     bool typedUnit(int *unit);
+    // Open or close the typed unit unless it is off line.
+    void switchTypedUnit(quint8 command, const QColor &colour, const QString &statusText);
     void paintAllIdle();
     void closeAll();
     bool loadPicture();
