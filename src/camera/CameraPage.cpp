@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString kSection = QStringLiteral("PagVideo");
 const QString kSysSet = QStringLiteral("SysSet");
 const QString kPresets = QStringLiteral("VideoAddSet");
 // The host's clear reached units 1 to 63 in the old record; never mark fewer.
@@ -38,7 +39,7 @@ constexpr int ClearWaitMs = 2000;
 
 QString lang(const char *key)
 {
-    return ReadLangText(QStringLiteral("PagVideo"), QString::fromLatin1(key));
+    return ReadLangText(kSection, QString::fromLatin1(key));
 }
 
 QString connectError()

@@ -7,6 +7,7 @@
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
 #include "base/Timing.h"
+#include "delegates/NameList.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "store/IniFile.h"
@@ -40,6 +41,7 @@ const QColor TFrm_MeetingPlace::Next{255, 255, 0};
 const QColor TFrm_MeetingPlace::Offline{0, 0, 0};
 
 namespace {
+const QString kSection = QStringLiteral("FrmMeet");
 const QString kSysSet = QStringLiteral("SysSet");
 const QString kCellPlace = QStringLiteral("CellPlace");
 constexpr int InitTickMs = 10;
@@ -51,7 +53,7 @@ constexpr int BottomHeight = 88;
 
 QString lang(const char *key)
 {
-    return ReadLangText(QStringLiteral("FrmMeet"), QString::fromLatin1(key));
+    return ReadLangText(kSection, QString::fromLatin1(key));
 }
 
 bool requestMode(const QString &workMode)
@@ -297,8 +299,10 @@ void TFrm_MeetingPlace::PaintUnit(int unit, const QColor &colour)
         y = design.y();
     QString caption = n;
     if (ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb")) == QLatin1String("1")) {
-        const QString list = ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
-        caption = ReadIniText(Files::NameList, list, n);
+        // A seat without a name keeps its number rather than an empty box.
+        const QString name = NameList::CurrentDelegateName(unit);
+        if (!name.isEmpty())
+            caption = name;
     }
     const QRect place(x, y, PanelWidth, PanelHeight);
     if (panel->geometry() != place)

@@ -283,7 +283,7 @@ void TestSeatMap::namesOnAndOff()
     QCOMPARE(f.frames, QStringList{"cc fb"});
     QCOMPARE(f.coloured(), QString());
     QCOMPARE(f.panel(1)->caption(), QStringLiteral("张三"));
-    QCOMPARE(f.panel(2)->caption(), QString()); // no name stored
+    QCOMPARE(f.panel(2)->caption(), QStringLiteral("2")); // no name stored
 
     QTest::mouseClick(f.map->CheckBox_NameEnb, Qt::LeftButton);
     QVERIFY(!f.map->CheckBox_NameEnb->isChecked());
