@@ -86,6 +86,18 @@ void TestEndToEndControl::stateQueryShowsTheHostsSettings()
     query(f, page);
     QCOMPARE(page.ComboBox_SetSpkMuch->currentIndex(), 5);
     QCOMPARE(page.Edit_AutoTime->text(), QStringLiteral("20"));
+
+    // A reply cut to 18 bytes is the short form: no signed-in count, the
+    // expected number from the settings, the hub counts as they were.
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MustCome"), QStringLiteral("77"));
+    hub.Edit_M2->setText(QStringLiteral("9"));
+    f.sim("fault short");
+    query(f, page);
+    QCOMPARE(page.reportLine(1), text("MsgStateL1") + QStringLiteral("50"));
+    QCOMPARE(page.reportLine(2), text("MsgStateL2") + QStringLiteral("77"));
+    QCOMPARE(page.reportLine(3), text("MsgStateL3") + QStringLiteral("--"));
+    QCOMPARE(hub.Edit_M1->text(), QStringLiteral("50"));
+    QCOMPARE(hub.Edit_Mtotal->text(), QStringLiteral("59"));
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
