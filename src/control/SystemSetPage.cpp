@@ -110,7 +110,7 @@ SystemSetPage::SystemSetPage(TFormVote &form)
     cellGrid->addWidget(Bitn_SetCellNumAtOnce, 2, 2);
 
     // Speaking rules: one row per setting, list then its confirm button.
-    auto *speaking = new QGroupBox(QStringLiteral("发言设置"), this);
+    auto *speaking = named(new QGroupBox(QStringLiteral("发言设置"), this), "GroupBox_SpkSet");
     LabWorkMode = label("LabWorkMode", "发言模式:", speaking);
     ComboBox_SetWorkMode = choiceList("ComboBox_SetWorkMode",
                                       {QStringLiteral("先进先出"), QStringLiteral("后进后出"),
@@ -534,6 +534,8 @@ void SystemSetPage::suiBtn_AdvanceClick()
 {
     TFrm_advance &hub = m_form.app().advance();
     hub.setWindowModality(Qt::ApplicationModal);
+    // Over the main window, where the operator's eyes are.
+    hub.move(m_form.geometry().center() - QPoint(hub.width() / 2, hub.height() / 2));
     hub.show();
     hub.raise();
     hub.activateWindow();
