@@ -1,21 +1,13 @@
 #include "control/HostStateReply.h"
 #include "control/SpeakingRules.h"
 
+#include "StateReplies.h"
+
 #include <QTest>
 
 namespace {
-using Bytes = QList<int>;
 using Opt = std::optional<int>;
 
-// A reply of `length` bytes, zero except the given (index, value) pairs within it.
-QByteArray Reply(int length, const QList<QPair<int, int>> &set)
-{
-    QByteArray out(length, '\0');
-    for (const auto &[i, v] : set)
-        if (i < length)
-            out[i] = char(v);
-    return out;
-}
 
 // Bytes of a typical long reply from the host.
 QByteArray LongReply(int length = 35)

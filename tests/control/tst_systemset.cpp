@@ -1,4 +1,5 @@
 #include "../app/AppFixture.h"
+#include "StateReplies.h"
 
 #include "app/Cursor.h"
 #include "app/RadioGroup.h"
@@ -78,14 +79,6 @@ struct Page
     }
 };
 
-QByteArray Reply(int length, const QList<QPair<int, int>> &set)
-{
-    QByteArray out(length, '\0');
-    for (const auto &[i, v] : set)
-        if (i < length)
-            out[i] = char(v);
-    return out;
-}
 } // namespace
 
 class TestSystemSet final : public QObject
