@@ -495,39 +495,36 @@ void SystemSetPage::suiBtn_AutoOpenClick()
     sendWithButton(suiBtn_AutoOpen, on ? Cmd::VoiceActivationOn : Cmd::VoiceActivationOff);
 }
 
-void SystemSetPage::askThenSend(const char *questionKey, CommandPair pair)
+void SystemSetPage::askThenSend(QPushButton *button, const char *questionKey, CommandPair pair)
 {
-    auto *button = qobject_cast<QPushButton *>(sender());
     if (!dialogs().question(QStringLiteral(" System "), lang(questionKey)))
         return;
-    if (button)
-        button->setEnabled(false);
+    button->setEnabled(false);
     SetBusyCursor(true);
     m_form.app().link().SendCommand(pair);
     Timing::pause(SwitchPauseMs);
-    if (button)
-        button->setEnabled(true);
+    button->setEnabled(true);
     SetBusyCursor(false);
 }
 
 void SystemSetPage::suiBtn_CardEnbClick()
 {
-    askThenSend("MsgUseCard", Cmd::CardOn);
+    askThenSend(suiBtn_CardEnb, "MsgUseCard", Cmd::CardOn);
 }
 
 void SystemSetPage::suiBtn_CardDisClick()
 {
-    askThenSend("MsgNotUseCard", Cmd::CardOff);
+    askThenSend(suiBtn_CardDis, "MsgNotUseCard", Cmd::CardOff);
 }
 
 void SystemSetPage::suiButton_LcdEnbClick()
 {
-    askThenSend("MsgUseLCD", Cmd::LcdOn);
+    askThenSend(suiButton_LcdEnb, "MsgUseLCD", Cmd::LcdOn);
 }
 
 void SystemSetPage::suiButton_LcdDisClick()
 {
-    askThenSend("MsgNotUseLCD", Cmd::LcdOff);
+    askThenSend(suiButton_LcdDis, "MsgNotUseLCD", Cmd::LcdOff);
 }
 
 void SystemSetPage::suiBtn_AdvanceClick()

@@ -139,7 +139,7 @@ protected:
 private:
     void setReportLine(int line, const QString &text);
     void sendWithButton(QPushButton *button, CommandPair pair);
-    void askThenSend(const char *questionKey, CommandPair pair);
+    void askThenSend(QPushButton *button, const char *questionKey, CommandPair pair);
 
     TFormVote &m_form;
     // The level frame waiting for the level timer.
