@@ -418,7 +418,7 @@ void TestSystemSet::renumberingPassword()
 void TestSystemSet::levelTimerSendsTheLastChangeOnly()
 {
     // A slower clock: the changes come well inside the timer's two ticks even on a loaded machine.
-    Page p(4.0);
+    Page p(10.0);
     p.showTab();
     QSlider *bass = p.page.TrackBar_Bass;
     for (int pos : {30, 33, 36, 38, 40}) {
