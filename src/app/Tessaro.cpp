@@ -18,7 +18,6 @@
 #include "store/DataModule.h"
 
 #include <QCoreApplication>
-#include <QPushButton>
 
 Tessaro::Tessaro()
 {
@@ -41,11 +40,7 @@ Tessaro::Tessaro()
     l.handlers.lineCheck = [this](int n) { m_vote->lineCheckPage().LineCheckReply(n); };
     l.handlers.videoSet = [this](int n) { m_vote->cameraPage().VideoSetReply(n); };
     l.handlers.meetingPlace = [this](int n) { m_meetingPlace->MeetingPlaceReply(n); };
-
-    // The seat map opens from the control page and keeps its button until closed.
-    QPushButton *openMap = m_vote->systemSetPage().Btn_OpenGrndFrm;
-    QObject::connect(openMap, &QPushButton::clicked, m_meetingPlace.get(),
-                     [this, openMap] { m_meetingPlace->ShowModalFrom(openMap); });
+    l.handlers.checkSysSet = [this](int n) { m_vote->systemSetPage().CheckSysSetReply(n); };
 
     QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });
 }

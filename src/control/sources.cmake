@@ -1,5 +1,7 @@
 set(CONTROL_CORE_SOURCES
   src/control/SeatMapRules.cpp
+  src/control/HostStateReply.cpp
+  src/control/SpeakingRules.cpp
 )
 set(CONTROL_UI_SOURCES
   src/control/SystemSetPage.cpp
