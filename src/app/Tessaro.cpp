@@ -10,6 +10,7 @@
 #include "link/HostLink.h"
 #include "link/TFormSelectSerial.h"
 #include "proceedings/LineCheckPage.h"
+#include "proceedings/SignInPage.h"
 #include "proceedings/TFormResultView.h"
 #include "proceedings/TFrm_Report.h"
 #include "proceedings/TFrm_ViewGrid.h"
@@ -37,6 +38,7 @@ Tessaro::Tessaro()
     // Replies reach the pages that wait for them.
     HostLink &l = link();
     l.handlers.lineCheck = [this](int n) { m_vote->lineCheckPage().LineCheckReply(n); };
+    l.handlers.signIn = [this](int n) { m_vote->signInPage().SignInReply(n); };
 
     QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });
 }
