@@ -37,9 +37,11 @@ QString lang(const char *key)
     return ReadLangText(kPage, QString::fromLatin1(key));
 }
 
+const QString kSysSet = QStringLiteral("SysSet");
+
 QString setting(const char *key)
 {
-    return ReadIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key));
+    return ReadIniText(Files::Settings, kSysSet, QString::fromLatin1(key));
 }
 
 void fillHeadings(StringGrid *grid)
