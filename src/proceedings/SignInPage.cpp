@@ -155,10 +155,17 @@ void SignInPage::setCountColour(const QColor &colour)
 
 void SignInPage::setProgress(int value, bool paint)
 {
-    ProgressBar_SignIn->setValue(value);
-    // Only where a wait follows: the window thread paints nothing while it waits.
-    if (paint)
+    // The bar repaints itself at once on a visible change, and the first such
+    // paint redraws the page behind it: paint only where a wait follows (the
+    // window thread paints nothing while it waits), else once after the reply.
+    if (paint) {
+        ProgressBar_SignIn->setValue(value);
         ProgressBar_SignIn->repaint();
+        return;
+    }
+    ProgressBar_SignIn->setUpdatesEnabled(false);
+    ProgressBar_SignIn->setValue(value);
+    ProgressBar_SignIn->setUpdatesEnabled(true);
 }
 
 void SignInPage::Btn_SignInStartClick()
