@@ -101,25 +101,13 @@ void LineCheckPage::ResetGrid()
 
 void LineCheckPage::setCountColour(const QColor &colour)
 {
-    for (QLabel *l : {Label_OnLine, Label_NotOnLine, Label_AllCell}) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        l->setPalette(pal);
-    }
+    QLabel *const labels[3] = {Label_OnLine, Label_NotOnLine, Label_AllCell};
+    ::setCountColour(labels, colour);
 }
 
 void LineCheckPage::setProgress(int value, bool paint)
 {
-    // A visible change makes the bar repaint itself at once, and that paint
-    // flushes everything else pending in the window: paint only before a wait.
-    if (paint) {
-        ProgressBar_LineChk->setValue(value);
-        ProgressBar_LineChk->repaint();
-        return;
-    }
-    ProgressBar_LineChk->setUpdatesEnabled(false);
-    ProgressBar_LineChk->setValue(value);
-    ProgressBar_LineChk->setUpdatesEnabled(true);
+    setProgressStep(ProgressBar_LineChk, value, paint);
 }
 
 void LineCheckPage::BitBtn_LineChkClick()

@@ -146,26 +146,13 @@ void SignInPage::showView()
 
 void SignInPage::setCountColour(const QColor &colour)
 {
-    for (QLabel *l : {Label_MustCome, Label_HadCome, Label_NotCome}) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        l->setPalette(pal);
-    }
+    QLabel *const labels[3] = {Label_MustCome, Label_HadCome, Label_NotCome};
+    ::setCountColour(labels, colour);
 }
 
 void SignInPage::setProgress(int value, bool paint)
 {
-    // The bar repaints itself at once on a visible change, and the first such
-    // paint redraws the page behind it: paint only where a wait follows (the
-    // window thread paints nothing while it waits), else once after the reply.
-    if (paint) {
-        ProgressBar_SignIn->setValue(value);
-        ProgressBar_SignIn->repaint();
-        return;
-    }
-    ProgressBar_SignIn->setUpdatesEnabled(false);
-    ProgressBar_SignIn->setValue(value);
-    ProgressBar_SignIn->setUpdatesEnabled(true);
+    setProgressStep(ProgressBar_SignIn, value, paint);
 }
 
 void SignInPage::Btn_SignInStartClick()
