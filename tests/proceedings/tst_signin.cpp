@@ -53,7 +53,9 @@ struct SignInFixture : AppFixture
         page.Btn_SignInStart->click();
         page.Btn_SignInStop->click();
         hostReads(60);
-        hostSends(reply);
+        // Handled once the dispatcher is done with it, however loaded the machine.
+        host.write(reply);
+        QTRY_COMPARE_WITH_TIMEOUT(link().OperationTag, Tag::DoNothing, 5000);
     }
 };
 } // namespace
