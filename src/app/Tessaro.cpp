@@ -11,6 +11,7 @@
 #include "link/HostLink.h"
 #include "link/TFormSelectSerial.h"
 #include "proceedings/LineCheckPage.h"
+#include "proceedings/SignInPage.h"
 #include "proceedings/TFormResultView.h"
 #include "proceedings/TFrm_Report.h"
 #include "proceedings/TFrm_ViewGrid.h"
@@ -41,6 +42,7 @@ Tessaro::Tessaro()
     l.handlers.videoSet = [this](int n) { m_vote->cameraPage().VideoSetReply(n); };
     l.handlers.meetingPlace = [this](int n) { m_meetingPlace->MeetingPlaceReply(n); };
     l.handlers.checkSysSet = [this](int n) { m_vote->systemSetPage().CheckSysSetReply(n); };
+    l.handlers.signIn = [this](int n) { m_vote->signInPage().SignInReply(n); };
 
     QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });
 }
