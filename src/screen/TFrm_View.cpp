@@ -3,6 +3,7 @@
 #include "store/IniFile.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -11,6 +12,9 @@ TFrm_View::TFrm_View(Tessaro &app)
 {
     setObjectName(QStringLiteral("Frm_View"));
     resize(800, 600);
+    Image = new QLabel(this);
+    Image->setObjectName(QStringLiteral("Image"));
+    Image->setScaledContents(true);
     RichEdit_View = new QTextEdit(this);
     RichEdit_View->setObjectName(QStringLiteral("RichEdit_View"));
     RichEdit_View->setReadOnly(true);
@@ -19,9 +23,13 @@ TFrm_View::TFrm_View(Tessaro &app)
     f.setPixelSize(19);
     RichEdit_View->setFont(f);
     RichEdit_View->setTextColor(Qt::red);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(RichEdit_View);
+    OleContainer = new QWidget(this);
+    OleContainer->setObjectName(QStringLiteral("OleContainer"));
+    OleContainer->setAutoFillBackground(true);
+    OleContainer->setVisible(false);
+    auto *slideLayout = new QVBoxLayout(OleContainer);
+    slideLayout->setContentsMargins(0, 0, 0, 0);
+    layLayers();
     SetViewAlignment(2);
 }
 
@@ -52,6 +60,19 @@ void TFrm_View::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     ViewOpen = true;
+}
+
+void TFrm_View::layLayers()
+{
+    for (QWidget *layer : {static_cast<QWidget *>(Image), static_cast<QWidget *>(RichEdit_View), OleContainer})
+        if (layer)
+            layer->setGeometry(rect());
+}
+
+void TFrm_View::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layLayers();
 }
 
 void TFrm_View::closeEvent(QCloseEvent *event)

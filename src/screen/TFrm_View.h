@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QTextEdit;
 class Tessaro;
 
@@ -19,7 +20,11 @@ public:
     void SetViewFontSize(int size);
 
     bool ViewOpen = false;
+    // Layers from bottom to top; each fills the client area.
+    QLabel *Image = nullptr;
     QTextEdit *RichEdit_View = nullptr;
+    // The slide layer: covers everything while visible.
+    QWidget *OleContainer = nullptr;
 
 Q_SIGNALS:
     void alignmentChanged(Qt::Alignment alignment);
@@ -27,7 +32,10 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void layLayers();
+
     Tessaro &m_app;
 };

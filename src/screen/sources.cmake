@@ -1,7 +1,10 @@
 set(SCREEN_CORE_SOURCES
+  src/screen/SlideConverter.cpp
+  src/screen/SlideFit.cpp
 )
 set(SCREEN_UI_SOURCES
   src/screen/ScreenPage.cpp
+  src/screen/SlideView.cpp
   src/screen/StoredColor.cpp
   src/screen/TFrm_View.cpp
 )
