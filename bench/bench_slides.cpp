@@ -5,6 +5,7 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_slides
 
+#include "SlideFiles.h"
 #include "screen/SlideConverter.h"
 #include "screen/SlideFit.h"
 #include "screen/SlideView.h"
@@ -54,36 +55,6 @@ void writePdf(const QString &file)
     }
 }
 
-void writeFlatOdp(const QString &file)
-{
-    QString pages;
-    for (int i = 1; i <= Slides; ++i)
-        pages += QStringLiteral("<draw:page draw:name=\"s%1\" draw:master-page-name=\"Default\">"
-                                "<draw:frame svg:x=\"2cm\" svg:y=\"1cm\" svg:width=\"24cm\" svg:height=\"3cm\">"
-                                "<draw:text-box><text:p>第 %1 页 年度工作报告</text:p></draw:text-box></draw:frame>"
-                                "<draw:frame svg:x=\"2cm\" svg:y=\"5cm\" svg:width=\"24cm\" svg:height=\"9cm\">"
-                                "<draw:text-box><text:p>一、完成情况 %1</text:p><text:p>二、存在问题</text:p>"
-                                "<text:p>三、下一步计划</text:p></draw:text-box></draw:frame></draw:page>")
-                     .arg(i);
-    const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-        " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
-        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
-        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\""
-        " office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
-        "<office:styles/><office:automatic-styles><style:page-layout style:name=\"PM1\">"
-        "<style:page-layout-properties fo:page-width=\"28cm\" fo:page-height=\"15.75cm\"/></style:page-layout>"
-        "</office:automatic-styles><office:master-styles>"
-        "<style:master-page style:name=\"Default\" style:page-layout-name=\"PM1\"/></office:master-styles>"
-        "<office:body><office:presentation>%1</office:presentation></office:body></office:document>")
-                            .arg(pages);
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(xml.toUtf8());
-}
 
 double median(QList<double> v)
 {
@@ -163,7 +134,7 @@ void BenchSlides::convertTwentySlides()
         QSKIP("LibreOffice (package libreoffice-impress-nogui) is not installed");
     SlideConverter::setCacheFolder(m_dir.filePath(QStringLiteral("cache")));
     const QString deckFile = m_dir.filePath(QStringLiteral("deck20.fodp"));
-    writeFlatOdp(deckFile);
+    writeFlatOdp(deckFile, Slides, {QStringLiteral("一、完成情况"), QStringLiteral("二、存在问题"), QStringLiteral("三、下一步计划")});
     SlideConverter conv;
     conv.setTimeLimit(900000);
     QSignalSpy done(&conv, &SlideConverter::finished);

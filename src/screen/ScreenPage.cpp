@@ -50,11 +50,16 @@ void store(const char *key, const QString &value)
 const QColor ListColours[5] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0),
                                QColor(255, 0, 255)};
 
-void setTextColour(QTextEdit *t, const QColor &c)
+void setPaletteColour(QTextEdit *t, QPalette::ColorRole role, const QColor &c)
 {
     QPalette pal = t->palette();
-    pal.setColor(QPalette::Text, c);
+    pal.setColor(role, c);
     t->setPalette(pal);
+}
+
+// The whole text in this colour, and what is typed or set later too.
+void colourAllText(QTextEdit *t, const QColor &c)
+{
     QTextCursor all(t->document());
     all.select(QTextCursor::Document);
     QTextCharFormat f;
@@ -63,11 +68,10 @@ void setTextColour(QTextEdit *t, const QColor &c)
     t->setTextColor(c);
 }
 
-void setBackground(QTextEdit *t, const QColor &c)
+void setTextColour(QTextEdit *t, const QColor &c)
 {
-    QPalette pal = t->palette();
-    pal.setColor(QPalette::Base, c);
-    t->setPalette(pal);
+    setPaletteColour(t, QPalette::Text, c);
+    colourAllText(t, c);
 }
 
 // The colour new text gets in the box.
@@ -83,16 +87,10 @@ void replaceText(QTextEdit *t, const QString &text)
     const Qt::Alignment align = t->alignment();
     const QColor colour = colourOf(t);
     t->setPlainText(text);
-    QTextCursor all(t->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat b;
-    b.setAlignment(align);
-    all.mergeBlockFormat(b);
-    QTextCharFormat f;
-    f.setForeground(colour);
-    all.mergeCharFormat(f);
+    t->selectAll();
     t->setAlignment(align);
-    t->setTextColor(colour);
+    t->moveCursor(QTextCursor::End);
+    colourAllText(t, colour);
 }
 
 // The text layer's font may be set in pixels (its default is); sizes are kept in points.
@@ -383,8 +381,8 @@ void ScreenPage::setScreenTextColour(const QColor &colour)
 
 void ScreenPage::setScreenBackground(const QColor &colour)
 {
-    setBackground(view().RichEdit_View, colour);
-    setBackground(RichEdit_ToViewFrm, colour);
+    setPaletteColour(view().RichEdit_View, QPalette::Base, colour);
+    setPaletteColour(RichEdit_ToViewFrm, QPalette::Base, colour);
 }
 
 void ScreenPage::storeScreenFont()

@@ -3,6 +3,7 @@
 // buttons, hidden by "Off"; the errors that leave the audience window as it was.
 #include "ScreenFixture.h"
 
+#include "SlideFiles.h"
 #include "screen/SlideConverter.h"
 #include "screen/SlideFit.h"
 #include "screen/SlideView.h"
@@ -38,35 +39,6 @@ void writePdf(const QString &file, int pages)
     }
 }
 
-// A flat OpenDocument presentation: one XML file LibreOffice reads directly.
-void writeFlatOdp(const QString &file, int slides)
-{
-    QString pages;
-    for (int i = 1; i <= slides; ++i)
-        pages += QStringLiteral("<draw:page draw:name=\"s%1\" draw:master-page-name=\"Default\">"
-                                "<draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"20cm\" svg:height=\"5cm\">"
-                                "<draw:text-box><text:p>第 %1 页 Slide %1</text:p></draw:text-box></draw:frame>"
-                                "</draw:page>")
-                     .arg(i);
-    const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-        " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
-        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
-        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\""
-        " office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
-        "<office:styles/><office:automatic-styles><style:page-layout style:name=\"PM1\">"
-        "<style:page-layout-properties fo:page-width=\"28cm\" fo:page-height=\"15.75cm\"/></style:page-layout>"
-        "</office:automatic-styles><office:master-styles>"
-        "<style:master-page style:name=\"Default\" style:page-layout-name=\"PM1\"/></office:master-styles>"
-        "<office:body><office:presentation>%1</office:presentation></office:body></office:document>")
-                            .arg(pages);
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(xml.toUtf8());
-}
 
 void writeBytes(const QString &file, const QByteArray &bytes)
 {
