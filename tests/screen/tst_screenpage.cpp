@@ -35,6 +35,7 @@ private Q_SLOTS:
     void sizeBox();
     void tabShowPlacesWindowWhenAutoSendStored();
     void tabShowAppliesFrameAndCopiesText();
+    void openAppliesAutoSend();
     void picture_data();
     void picture();
     void sendText();
@@ -273,6 +274,27 @@ void TestScreenPage::tabShowAppliesFrameAndCopiesText()
     f.page().CheckBoxFrmSide->click();
     QVERIFY(f.view().windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(ScreenFixture::setting("FrmSideEnb"), QStringLiteral("0"));
+}
+
+void TestScreenPage::openAppliesAutoSend()
+{
+    ScreenFixture f;
+    ScreenFixture::setSetting("AutoScrnEnb", QStringLiteral("1"));
+    f.page().Bitn_CallViewFrm->click();
+    QVERIFY(f.view().isVisible());
+    // Unticked: opening stores the option off and leaves the window where it is.
+    QCOMPARE(ScreenFixture::setting("AutoScrnEnb"), QStringLiteral("0"));
+    QVERIFY(!(f.view().windowState() & Qt::WindowMaximized));
+    f.page().Bitn_ViewFrmClose->click();
+
+    f.page().CheckBoxAutoScrn->click();
+    QCOMPARE(ScreenFixture::setting("AutoScrnEnb"), QStringLiteral("1"));
+    f.view().setWindowState(Qt::WindowNoState);
+    f.view().move(30, 40);
+    f.page().Bitn_CallViewFrm->click();
+    QVERIFY(f.view().isVisible());
+    QVERIFY(f.view().windowState() & Qt::WindowMaximized);
+    QCOMPARE(f.view().pos().x(), QGuiApplication::primaryScreen()->geometry().width() - 1);
 }
 
 void TestScreenPage::picture_data()
