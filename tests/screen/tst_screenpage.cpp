@@ -36,6 +36,7 @@ private Q_SLOTS:
     void tabShowPlacesWindowWhenAutoSendStored();
     void tabShowAppliesFrameAndCopiesText();
     void openAppliesAutoSend();
+    void showingTheTabRunsTabShow();
     void picture_data();
     void picture();
     void sendText();
@@ -295,6 +296,22 @@ void TestScreenPage::openAppliesAutoSend()
     QVERIFY(f.view().isVisible());
     QVERIFY(f.view().windowState() & Qt::WindowMaximized);
     QCOMPARE(f.view().pos().x(), QGuiApplication::primaryScreen()->geometry().width() - 1);
+}
+
+void TestScreenPage::showingTheTabRunsTabShow()
+{
+    ScreenFixture f;
+    f.app->vote().ShowPage(0);
+    f.app->vote().show();
+    ScreenFixture::setSetting("FrmSideEnb", QStringLiteral("1"));
+    f.app->vote().ShowPage(6);
+    QVERIFY(f.page().isVisible());
+    QVERIFY(f.page().CheckBoxFrmSide->isChecked());
+    // Every time it is shown.
+    f.app->vote().ShowPage(0);
+    ScreenFixture::setSetting("FrmSideEnb", QStringLiteral("0"));
+    f.app->vote().ShowPage(6);
+    QVERIFY(!f.page().CheckBoxFrmSide->isChecked());
 }
 
 void TestScreenPage::picture_data()
