@@ -248,7 +248,12 @@ ScreenPage::ScreenPage(TFormVote &form)
     oleLayout->addWidget(m_previewSlides);
     TFrm_View &v = m_form.app().view();
     m_screenSlides = named(new SlideView(*m_deck, v.OleContainer), "SlideView_View");
-    v.OleContainer->layout()->addWidget(m_screenSlides);
+    QLayout *slideLayer = v.OleContainer->layout();
+    if (!slideLayer) {
+        slideLayer = new QVBoxLayout(v.OleContainer);
+        slideLayer->setContentsMargins(0, 0, 0, 0);
+    }
+    slideLayer->addWidget(m_screenSlides);
 
     auto *preview = new QVBoxLayout;
     preview->addWidget(RichEdit_ToViewFrm, 1);

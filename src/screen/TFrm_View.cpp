@@ -27,8 +27,6 @@ TFrm_View::TFrm_View(Tessaro &app)
     OleContainer->setObjectName(QStringLiteral("OleContainer"));
     OleContainer->setAutoFillBackground(true);
     OleContainer->setVisible(false);
-    auto *slideLayout = new QVBoxLayout(OleContainer);
-    slideLayout->setContentsMargins(0, 0, 0, 0);
     layLayers();
     SetViewAlignment(2);
 }
