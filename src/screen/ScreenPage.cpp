@@ -20,6 +20,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -616,6 +618,9 @@ void ScreenPage::slidesConverted(const QString &pdf)
         return;
     QString error;
     if (!m_deck->load(pdf, &error)) {
+        // A converted deck that cannot be read would fail the same way every time.
+        if (QFileInfo(pdf).absolutePath() == QFileInfo(SlideConverter::cacheFolder()).absoluteFilePath())
+            QFile::remove(pdf);
         slidesFailed(error);
         return;
     }

@@ -8,6 +8,7 @@
 #include "screen/SlideFit.h"
 #include "screen/SlideView.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPageSize>
@@ -352,6 +353,14 @@ void TestSlides::presentationConvertedAndCached()
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 1000);
     QCOMPARE(p.slides().pageCount(), 3);
     QVERIFY(f.view().OleContainer->isVisible());
+
+    // A damaged deck in the cache is dropped, so the next try converts afresh.
+    const QStringList cached = QDir(f.cache.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(cached.size(), 1);
+    writeBytes(f.cache.filePath(cached.first()), QByteArray("%PDF-1.4\ngarbage\n"));
+    f.open(f.path(QStringLiteral("deck.fodp")));
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(!QFile::exists(f.cache.filePath(cached.first())));
 }
 
 void TestSlides::damagedPresentationGivesErrorBox()
