@@ -272,7 +272,8 @@ ScreenPage::ScreenPage(TFormVote &form)
     layout->addLayout(preview, 3);
     layout->addLayout(settings, 2);
 
-    connect(&v, &TFrm_View::alignmentChanged, this, [this](Qt::Alignment a) { RichEdit_ToViewFrm->setAlignment(a); });
+    connect(&v, &TFrm_View::alignmentChanged, this,
+            [this](Qt::Alignment a) { AlignAllParagraphs(RichEdit_ToViewFrm, a); });
 
     connect(ComboBox_FrmViewSize, &QComboBox::activated, this, &ScreenPage::ComboBox_FrmViewSizeChange);
     connect(ComboBox_FrmViewFontColor, &QComboBox::activated, this, &ScreenPage::ComboBox_FrmViewFontColorChange);
@@ -563,6 +564,11 @@ void ScreenPage::CheckBoxAutoScrnClick()
     ComboBox_FrmViewSize->setEnabled(false);
     store("AutoScrnEnb", QStringLiteral("1"));
     TFrm_View &v = view();
+    if (v.isVisible()) {
+        v.PlaceOnSecondDisplay();
+        return;
+    }
+    // A hidden window is only made ready, not shown; its show places it again.
     const QScreen *primary = QGuiApplication::primaryScreen();
     const int x = primary ? primary->geometry().width() : 0;
     v.setWindowState(v.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));

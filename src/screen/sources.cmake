@@ -1,6 +1,7 @@
 set(SCREEN_CORE_SOURCES
   src/screen/SlideConverter.cpp
   src/screen/SlideFit.cpp
+  src/screen/ViewGeometry.cpp
 )
 set(SCREEN_UI_SOURCES
   src/screen/ScreenPage.cpp

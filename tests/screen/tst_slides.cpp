@@ -228,8 +228,8 @@ void TestSlides::slideFitsTheLayer()
 {
     SlideFixture f;
     writePdf(f.path(QStringLiteral("deck.pdf")), 2);
-    f.view().resize(1024, 768);
     f.view().show();
+    f.view().resize(1024, 768);
     f.open(f.path(QStringLiteral("deck.pdf")));
     SlideView *screen = f.page().screenSlides();
     QCOMPARE(screen->size(), QSize(1024, 768));
