@@ -89,9 +89,7 @@ void replaceText(QTextEdit *t, const QString &text)
     const Qt::Alignment align = t->alignment();
     const QColor colour = colourOf(t);
     t->setPlainText(text);
-    t->selectAll();
-    t->setAlignment(align);
-    t->moveCursor(QTextCursor::End);
+    AlignAllParagraphs(t, align);
     colourAllText(t, colour);
 }
 
