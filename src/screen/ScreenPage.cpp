@@ -4,8 +4,14 @@
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/Convert.h"
+#include "base/DataRoot.h"
+#include "base/Dialogs.h"
+#include "base/Timing.h"
+#include "screen/SlideConverter.h"
+#include "screen/SlideView.h"
 #include "screen/StoredColor.h"
 #include "screen/TFrm_View.h"
+#include "store/DataModule.h"
 #include "store/IniFile.h"
 
 #include <QCheckBox>
@@ -14,7 +20,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSlider>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -22,8 +37,80 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+namespace {
+const QString SysSet = QStringLiteral("SysSet");
+const QString PagScrn = QStringLiteral("PagScrn");
+// The system window colour, stored by its code as the old program did.
+constexpr int WindowColourCode = -2147483643;
+
+void store(const char *key, const QString &value)
+{
+    WriteIniText(Files::Settings, SysSet, QString::fromLatin1(key), value);
+}
+
+// Font colour entries 1 … 5; the background list has the window colour before them.
+const QColor ListColours[5] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0),
+                               QColor(255, 0, 255)};
+
+void setPaletteColour(QTextEdit *t, QPalette::ColorRole role, const QColor &c)
+{
+    QPalette pal = t->palette();
+    pal.setColor(role, c);
+    t->setPalette(pal);
+}
+
+// The whole text in this colour, and what is typed or set later too.
+void colourAllText(QTextEdit *t, const QColor &c)
+{
+    QTextCursor all(t->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setForeground(c);
+    all.mergeCharFormat(f);
+    t->setTextColor(c);
+}
+
+void setTextColour(QTextEdit *t, const QColor &c)
+{
+    setPaletteColour(t, QPalette::Text, c);
+    colourAllText(t, c);
+}
+
+// The colour new text gets in the box.
+QColor colourOf(const QTextEdit *t)
+{
+    const QColor c = t->textColor();
+    return c.isValid() ? c : t->palette().color(QPalette::Text);
+}
+
+// New text that keeps the box's colour and alignment.
+void replaceText(QTextEdit *t, const QString &text)
+{
+    const Qt::Alignment align = t->alignment();
+    const QColor colour = colourOf(t);
+    t->setPlainText(text);
+    AlignAllParagraphs(t, align);
+    colourAllText(t, colour);
+}
+
+// The text layer's font may be set in pixels (its default is); sizes are kept in points.
+int pointSizeOf(const QFont &f)
+{
+    return f.pointSize() > 0 ? f.pointSize() : qRound(f.pixelSize() * 72.0 / 96.0);
+}
+
+int alignmentCode(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight)
+        return 3;
+    if (a & Qt::AlignHCenter)
+        return 2;
+    return 1;
+}
+} // namespace
+
 ScreenPage::ScreenPage(TFormVote &form)
-    : QWidget(&form), m_form(form)
+    : QWidget(&form), m_form(form), m_storedBackground(WindowColourCode)
 {
     RichEdit_ToViewFrm = new QTextEdit(this);
     RichEdit_ToViewFrm->setObjectName(QStringLiteral("RichEdit_ToViewFrm"));
@@ -138,15 +225,38 @@ ScreenPage::ScreenPage(TFormVote &form)
     auto *slides = new QGroupBox(QStringLiteral("PPT"), this);
     suiBtn_ppt = button("suiBtn_ppt", "PPT On", slides);
     suiBtn_ppt_off = button("suiBtn_ppt_off", "Off", slides);
-    auto *slideLayout = new QHBoxLayout(slides);
-    slideLayout->addWidget(suiBtn_ppt);
-    slideLayout->addWidget(suiBtn_ppt_off);
+    suiBtn_ppt_prev = button("suiBtn_ppt_prev", "上一页", slides);
+    suiBtn_ppt_next = button("suiBtn_ppt_next", "下一页", slides);
+    ProgressBar_Slides = named(new QProgressBar(slides), "ProgressBar_Slides");
+    ProgressBar_Slides->setRange(0, 0);
+    ProgressBar_Slides->setTextVisible(false);
+    ProgressBar_Slides->setVisible(false);
+    auto *slideLayout = new QGridLayout(slides);
+    slideLayout->addWidget(suiBtn_ppt, 0, 0);
+    slideLayout->addWidget(suiBtn_ppt_off, 0, 1);
+    slideLayout->addWidget(suiBtn_ppt_prev, 0, 2);
+    slideLayout->addWidget(suiBtn_ppt_next, 0, 3);
+    slideLayout->addWidget(ProgressBar_Slides, 1, 0, 1, 4);
+    // Takes the preview box's place while slides are on.
     OleContainer = named(new QWidget(this), "OleContainer");
     OleContainer->setVisible(false);
+    m_deck = new SlideDeck(this);
+    m_converter = new SlideConverter(this);
+    m_previewSlides = named(new SlideView(*m_deck, OleContainer), "SlideView_Preview");
+    auto *oleLayout = new QVBoxLayout(OleContainer);
+    oleLayout->setContentsMargins(0, 0, 0, 0);
+    oleLayout->addWidget(m_previewSlides);
+    TFrm_View &v = m_form.app().view();
+    m_screenSlides = named(new SlideView(*m_deck, v.OleContainer), "SlideView_View");
+    QLayout *slideLayer = v.OleContainer->layout();
+    if (!slideLayer) {
+        slideLayer = new QVBoxLayout(v.OleContainer);
+        slideLayer->setContentsMargins(0, 0, 0, 0);
+    }
+    slideLayer->addWidget(m_screenSlides);
 
     auto *preview = new QVBoxLayout;
     preview->addWidget(RichEdit_ToViewFrm, 1);
-    preview->addWidget(OleContainer, 1);
     auto *sendRow = new QHBoxLayout;
     for (QPushButton *b : {Bitn_CallViewFrm, Bitn_ViewFrmClose, Bitn_SendTxtToViewFrm, Btn_Video_IP_Set})
         sendRow->addWidget(b);
@@ -160,8 +270,385 @@ ScreenPage::ScreenPage(TFormVote &form)
     layout->addLayout(preview, 3);
     layout->addLayout(settings, 2);
 
-    connect(&m_form.app().view(), &TFrm_View::alignmentChanged, this,
+    connect(&v, &TFrm_View::alignmentChanged, this,
             [this](Qt::Alignment a) { AlignAllParagraphs(RichEdit_ToViewFrm, a); });
+
+    connect(ComboBox_FrmViewSize, &QComboBox::activated, this, &ScreenPage::ComboBox_FrmViewSizeChange);
+    connect(ComboBox_FrmViewFontColor, &QComboBox::activated, this, &ScreenPage::ComboBox_FrmViewFontColorChange);
+    connect(ComboBox_BakColor, &QComboBox::activated, this, &ScreenPage::ComboBox_BakColorChange);
+    connect(ComboBox_Align, &QComboBox::activated, this, &ScreenPage::ComboBox_AlignChange);
+    connect(ComboBox_AddPicture, &QComboBox::activated, this, &ScreenPage::ComboBox_AddPictureChange);
+    connect(TrackBar_SetViewFont, &QSlider::valueChanged, this, &ScreenPage::TrackBar_SetViewFontChange);
+    connect(ComboBox_SaveFont, &QComboBox::activated, this, &ScreenPage::ComboBox_SaveFontChange);
+    connect(Btn_SaveFont, &QPushButton::clicked, this, &ScreenPage::Btn_SaveFontClick);
+    connect(Bitn_CallViewFrm, &QPushButton::clicked, this, &ScreenPage::Bitn_CallViewFrmClick);
+    connect(Bitn_ViewFrmClose, &QPushButton::clicked, this, &ScreenPage::Bitn_ViewFrmCloseClick);
+    connect(Bitn_SendTxtToViewFrm, &QPushButton::clicked, this, &ScreenPage::Bitn_SendTxtToViewFrmClick);
+    connect(CheckBoxFrmSide, &QCheckBox::clicked, this, &ScreenPage::CheckBoxFrmSideClick);
+    connect(CheckBoxAutoScrn, &QCheckBox::clicked, this, &ScreenPage::CheckBoxAutoScrnClick);
+    connect(Btn_SavDisTxt, &QPushButton::clicked, this, &ScreenPage::Btn_SavDisTxtClick);
+    connect(ComboBox_DisTxt, &QComboBox::activated, this, &ScreenPage::ComboBox_DisTxtChange);
+    connect(suiBtn_ppt, &QPushButton::clicked, this, &ScreenPage::suiBtn_pptClick);
+    connect(suiBtn_ppt_off, &QPushButton::clicked, this, &ScreenPage::suiBtn_ppt_offClick);
+    connect(suiBtn_ppt_prev, &QPushButton::clicked, m_deck, &SlideDeck::previous);
+    connect(suiBtn_ppt_next, &QPushButton::clicked, m_deck, &SlideDeck::next);
+    connect(m_converter, &SlideConverter::finished, this,
+            [this](const QString &, const QString &pdf) { slidesConverted(pdf); });
+    connect(m_converter, &SlideConverter::failed, this,
+            [this](const QString &, const QString &message) { slidesFailed(message); });
+}
+
+TFrm_View &ScreenPage::view() const
+{
+    return m_form.app().view();
+}
+
+ScreenPage::PhaseKeys ScreenPage::phaseKeys(int entry)
+{
+    static const PhaseKeys keys[10] = {
+        {"ScrnFontSizeSignInStar", "ScrnAligSignInStar"}, {"ScrnFontSizeSignInEnd", "ScrnAligSignInEnd"},
+        {"ScrnFontSizeVoteStar", "ScrnAligVoteStar"},     {"ScrnFontSizeVoteEnd", "ScrnAligVoteEnd"},
+        {"ScrnFontSizeSeleStar", "ScrnAligSeleStar"},     {"ScrnFontSizeSeleEnd", "ScrnAligSeleEnd"},
+        {"ScrnFontSizeMarkStar", "ScrnAligMarkStar"},     {"ScrnFontSizeMarkEnd", "ScrnAligMarkEnd"},
+        {"ScrnFontSizePingYiStar", "ScrnAligPingYiStar"}, {"ScrnFontSizePingYiEnd", "ScrnAligPingYiEnd"},
+    };
+    return entry >= 1 && entry <= 10 ? keys[entry - 1] : PhaseKeys{nullptr, nullptr};
+}
+
+void ScreenPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window coming back from the task bar is not the tab being shown.
+    if (!event->spontaneous())
+        TabShow();
+}
+
+void ScreenPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    OleContainer->setGeometry(RichEdit_ToViewFrm->geometry());
+}
+
+void ScreenPage::TabShow()
+{
+    TFrm_View &v = view();
+    {
+        const QSignalBlocker quiet(TrackBar_SetViewFont);
+        TrackBar_SetViewFont->setValue(pointSizeOf(v.RichEdit_View->font()));
+    }
+    replaceText(RichEdit_ToViewFrm, v.RichEdit_View->toPlainText());
+
+    const bool frame = ReadIniText(Files::Settings, SysSet, QStringLiteral("FrmSideEnb")) == QLatin1String("1");
+    if (CheckBoxFrmSide->isChecked() != frame) {
+        CheckBoxFrmSide->setChecked(frame);
+        CheckBoxFrmSideClick();
+    }
+    const bool autoSend = ReadIniText(Files::Settings, SysSet, QStringLiteral("AutoScrnEnb")) == QLatin1String("1");
+    ComboBox_FrmViewSize->setEnabled(!autoSend);
+    if (CheckBoxAutoScrn->isChecked() != autoSend) {
+        CheckBoxAutoScrn->setChecked(autoSend);
+        CheckBoxAutoScrnClick();
+    }
+    drawFontScale();
+    CheckBox_UseDisTxt->setChecked(false);
+}
+
+void ScreenPage::drawFontScale()
+{
+    const int w = 71;
+    const int h = 17;
+    QPixmap scale(w, h);
+    scale.fill(m_form.palette().color(QPalette::Window));
+    QPainter p(&scale);
+    p.setPen(Qt::gray);
+    for (int r = 0; r < h; ++r)
+        p.drawLine(r * w / h, h - r, w, h - r);
+    p.end();
+    Image_ForFont->setPixmap(scale);
+}
+
+void ScreenPage::ComboBox_FrmViewSizeChange(int index)
+{
+    static const QSize sizes[] = {{320, 240}, {640, 480}, {800, 600}, {1024, 768}};
+    TFrm_View &v = view();
+    if (index >= 2 && index <= 5) {
+        v.setWindowState(v.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        v.resize(sizes[index - 2]);
+    } else if (index == 6) {
+        v.setWindowState(v.windowState() | Qt::WindowMaximized);
+    }
+}
+
+void ScreenPage::setScreenTextColour(const QColor &colour)
+{
+    setTextColour(view().RichEdit_View, colour);
+    setTextColour(RichEdit_ToViewFrm, colour);
+}
+
+void ScreenPage::setScreenBackground(const QColor &colour)
+{
+    setPaletteColour(view().RichEdit_View, QPalette::Base, colour);
+    setPaletteColour(RichEdit_ToViewFrm, QPalette::Base, colour);
+}
+
+void ScreenPage::storeScreenFont()
+{
+    const QTextEdit *t = view().RichEdit_View;
+    store("ScreenFontColor", QString::number(ColorToStored(colourOf(t))));
+    store("ScreenFontName", t->font().family());
+    store("ScreenFontSize", QString::number(pointSizeOf(t->font())));
+}
+
+void ScreenPage::ComboBox_FrmViewFontColorChange(int index)
+{
+    QTextEdit *screen = view().RichEdit_View;
+    if (index >= 1 && index <= 5) {
+        setScreenTextColour(ListColours[index - 1]);
+    } else if (index == 6) {
+        const QFont now = screen->font();
+        FontChoice initial{now.family(), pointSizeOf(now), now.bold(), now.italic(),
+                           ColorToStored(colourOf(screen))};
+        if (const std::optional<FontChoice> chosen = dialogs().font(initial)) {
+            QFont f = now;
+            f.setFamily(chosen->family);
+            if (chosen->pointSize > 0)
+                f.setPointSize(chosen->pointSize);
+            f.setBold(chosen->bold);
+            f.setItalic(chosen->italic);
+            screen->setFont(f);
+            setScreenTextColour(ColorFromStored(chosen->color));
+            // The preview keeps its own size.
+            QFont pf = RichEdit_ToViewFrm->font();
+            pf.setFamily(chosen->family);
+            pf.setBold(chosen->bold);
+            pf.setItalic(chosen->italic);
+            pf.setFixedPitch(f.fixedPitch());
+            RichEdit_ToViewFrm->setFont(pf);
+            TrackBar_SetViewFont->setValue(pointSizeOf(f));
+        }
+    }
+    storeScreenFont();
+}
+
+void ScreenPage::ComboBox_BakColorChange(int index)
+{
+    if (index == 1) {
+        m_storedBackground = WindowColourCode;
+        setScreenBackground(ColorFromStored(WindowColourCode));
+    } else if (index >= 2 && index <= 6) {
+        m_storedBackground = ColorToStored(ListColours[index - 2]);
+        setScreenBackground(ListColours[index - 2]);
+    } else if (index == 7) {
+        const QColor now = view().RichEdit_View->palette().color(QPalette::Base);
+        if (const std::optional<int> chosen = dialogs().color(ColorToStored(now))) {
+            m_storedBackground = *chosen;
+            setScreenBackground(ColorFromStored(*chosen));
+        }
+    }
+    store("ScreenBakColor", QString::number(m_storedBackground));
+}
+
+void ScreenPage::ComboBox_AlignChange(int index)
+{
+    if (index < 1 || index > 3)
+        return;
+    view().SetViewAlignment(index);
+    store("ScreenTxtAlignment", QString::number(index));
+}
+
+bool ScreenPage::loadPicture(const QString &file)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage img = reader.read();
+    if (img.isNull())
+        return false;
+    view().Image->setPixmap(QPixmap::fromImage(img));
+    return true;
+}
+
+void ScreenPage::ComboBox_AddPictureChange(int index)
+{
+    view().RichEdit_View->setVisible(false);
+    QString file;
+    if (index == 1) {
+        file = DataRoot::path(QStringLiteral("Logo.jpg"));
+    } else if (index == 2) {
+        file = dialogs().openFileName(QString(), DataRoot::root(),
+                                      QStringLiteral("图片 (*.jpg *.jpeg *.bmp *.png *.gif);;所有文件 (*)"));
+        if (file.isEmpty())
+            return;
+    } else {
+        return;
+    }
+    if (loadPicture(file))
+        return;
+    // The shipped logo from the data folder, whatever the working folder.
+    const QString logo = DataRoot::path(QStringLiteral("Logo.jpg"));
+    if (!loadPicture(logo)) {
+        dialogs().error(QStringLiteral("无法加载图片 %1。").arg(logo));
+        return;
+    }
+    dialogs().warning(QStringLiteral(" 系统提示!"), QStringLiteral("\n 未找到相关图片,请确认系统有该图片存在!   "));
+}
+
+void ScreenPage::TrackBar_SetViewFontChange(int position)
+{
+    view().SetViewFontSize(position);
+    store("ScreenFontSize", QString::number(position));
+}
+
+void ScreenPage::ComboBox_SaveFontChange(int index)
+{
+    Btn_SaveFont->setEnabled(index != 0);
+}
+
+void ScreenPage::Btn_SaveFontClick()
+{
+    const int i = ComboBox_SaveFont->currentIndex();
+    const PhaseKeys keys = phaseKeys(i);
+    if (!keys.fontSize)
+        return;
+    const QString title = ReadLangText(PagScrn, QStringLiteral("MsgIsOk"));
+    if (!dialogs().question(title, ReadLangText(PagScrn, QStringLiteral("BoxSavReqIndex%1").arg(i))))
+        return;
+    if (!dialogs().question(title, ReadLangText(PagScrn, QStringLiteral("MsgSaveNowFont"))))
+        return;
+    const QTextEdit *screen = view().RichEdit_View;
+    store(keys.fontSize, QString::number(pointSizeOf(screen->font())));
+    store(keys.alignment, QString::number(alignmentCode(screen->alignment())));
+}
+
+void ScreenPage::Bitn_CallViewFrmClick()
+{
+    view().show();
+    Timing::pause(1);
+    CheckBoxAutoScrnClick();
+}
+
+void ScreenPage::Bitn_ViewFrmCloseClick()
+{
+    view().close();
+}
+
+void ScreenPage::Bitn_SendTxtToViewFrmClick()
+{
+    TFrm_View &v = view();
+    if (!v.ViewOpen)
+        v.show();
+    v.RichEdit_View->setVisible(true);
+    replaceText(v.RichEdit_View, RichEdit_ToViewFrm->toPlainText());
+}
+
+void ScreenPage::CheckBoxFrmSideClick()
+{
+    TFrm_View &v = view();
+    const bool framed = CheckBoxFrmSide->isChecked();
+    const bool shown = v.isVisible();
+    v.setWindowFlag(Qt::FramelessWindowHint, !framed);
+    // Changing the frame hides a window; bring it back as it was.
+    if (shown)
+        v.show();
+    store("FrmSideEnb", framed ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ScreenPage::CheckBoxAutoScrnClick()
+{
+    if (!CheckBoxAutoScrn->isChecked()) {
+        ComboBox_FrmViewSize->setEnabled(true);
+        store("AutoScrnEnb", QStringLiteral("0"));
+        return;
+    }
+    ComboBox_FrmViewSize->setEnabled(false);
+    store("AutoScrnEnb", QStringLiteral("1"));
+    TFrm_View &v = view();
+    if (v.isVisible()) {
+        v.PlaceOnSecondDisplay();
+        return;
+    }
+    // A hidden window is only made ready, not shown; its show places it again.
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const int x = primary ? primary->geometry().width() : 0;
+    v.setWindowState(v.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    Timing::pause(1);
+    v.move(x - 1, 0);
+    Timing::pause(1);
+    v.setWindowState(v.windowState() | Qt::WindowMaximized);
+}
+
+void ScreenPage::Btn_SavDisTxtClick()
+{
+    const int i = ComboBox_DisTxt->currentIndex() + 1;
+    if (i < 1 || i > TFormDataModule::BannerCount)
+        return;
+    if (!dialogs().question(ReadLangText(PagScrn, QStringLiteral("MsgIsOk")),
+                            ReadLangText(PagScrn, QStringLiteral("BoxSavReqMark%1").arg(i - 1))))
+        return;
+    m_form.app().dataModule().WriteBanner(i, RichEdit_ToViewFrm->toPlainText());
+}
+
+void ScreenPage::ComboBox_DisTxtChange(int index)
+{
+    if (!CheckBox_UseDisTxt->isChecked() || index < 0)
+        return;
+    const QString text = m_form.app().dataModule().ReadBanner(index + 1);
+    replaceText(RichEdit_ToViewFrm, text);
+    replaceText(view().RichEdit_View, text);
+}
+
+void ScreenPage::setConverting(bool on)
+{
+    ProgressBar_Slides->setVisible(on);
+    suiBtn_ppt->setEnabled(!on);
+}
+
+void ScreenPage::suiBtn_pptClick()
+{
+    const QString file = dialogs().openFileName(QString(), QString(), QString::fromUtf8(OpenDialog_pptFilter));
+    if (file.isEmpty())
+        return;
+    OleContainer->setGeometry(RichEdit_ToViewFrm->geometry());
+    OleContainer->setVisible(true);
+    OleContainer->raise();
+    setConverting(true);
+    m_converter->convert(file);
+}
+
+void ScreenPage::slidesConverted(const QString &pdf)
+{
+    setConverting(false);
+    // Off was pressed while converting.
+    if (OleContainer->isHidden())
+        return;
+    QString error;
+    if (!m_deck->load(pdf, &error)) {
+        // A converted deck that cannot be read would fail the same way every time.
+        if (QFileInfo(pdf).absolutePath() == QFileInfo(SlideConverter::cacheFolder()).absoluteFilePath())
+            QFile::remove(pdf);
+        slidesFailed(error);
+        return;
+    }
+    TFrm_View &v = view();
+    v.OleContainer->setVisible(true);
+    v.OleContainer->raise();
+    m_screenSlides->setFocus();
+    m_previewSlides->setFocus();
+}
+
+void ScreenPage::slidesFailed(const QString &message)
+{
+    setConverting(false);
+    // The tab's container stays visible and empty; the audience window is not touched.
+    dialogs().error(message);
+}
+
+void ScreenPage::suiBtn_ppt_offClick()
+{
+    m_converter->cancel();
+    setConverting(false);
+    view().OleContainer->setVisible(false);
+    OleContainer->setVisible(false);
+    m_deck->clear();
 }
 
 void ScreenPage::ApplyStoredScreenStyle()
@@ -172,23 +659,11 @@ void ScreenPage::ApplyStoredScreenStyle()
     };
     // A stored value that is not a number leaves that part of the style as it is.
     int v = 0;
-    if (TryStrToInt(setting("ScreenFontColor"), &v)) {
-        const QColor c = ColorFromStored(v);
-        view.RichEdit_View->setTextColor(c);
-        QPalette pal = view.RichEdit_View->palette();
-        pal.setColor(QPalette::Text, c);
-        view.RichEdit_View->setPalette(pal);
-        QPalette prev = RichEdit_ToViewFrm->palette();
-        prev.setColor(QPalette::Text, c);
-        RichEdit_ToViewFrm->setPalette(prev);
-    }
+    if (TryStrToInt(setting("ScreenFontColor"), &v))
+        setScreenTextColour(ColorFromStored(v));
     if (TryStrToInt(setting("ScreenBakColor"), &v)) {
-        const QColor c = ColorFromStored(v);
-        for (QTextEdit *t : {view.RichEdit_View, RichEdit_ToViewFrm}) {
-            QPalette pal = t->palette();
-            pal.setColor(QPalette::Base, c);
-            t->setPalette(pal);
-        }
+        m_storedBackground = v;
+        setScreenBackground(ColorFromStored(v));
     }
     const QString fontName = setting("ScreenFontName");
     if (!fontName.isEmpty()) {
@@ -200,6 +675,8 @@ void ScreenPage::ApplyStoredScreenStyle()
     }
     if (TryStrToInt(setting("ScreenFontSize"), &v)) {
         view.SetViewFontSize(v);
+        // Showing the stored size is no change to store.
+        const QSignalBlocker quiet(TrackBar_SetViewFont);
         TrackBar_SetViewFont->setValue(v);
     }
     const QString align = setting("ScreenTxtAlignment");

@@ -6,14 +6,19 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QTextEdit;
+class SlideConverter;
+class SlideDeck;
+class SlideView;
 class TFormVote;
+class TFrm_View;
 
 // The secondary-screen page: its preview box, window size and frame, text
-// style, picture, banners, slides and the per-phase styles. The stored style
-// is applied; the other actions plug in here.
+// style, picture, banners, slides and the per-phase styles. Every setting is
+// stored the moment it changes.
 class ScreenPage final : public QWidget
 {
     Q_OBJECT
@@ -23,6 +28,18 @@ public:
 
     // The stored style onto the audience window and the preview box.
     void ApplyStoredScreenStyle();
+
+    // The tab-show steps (run whenever the tab becomes visible).
+    void TabShow();
+
+    // The settings section and the two keys of each phase style, entry 1 … 10
+    // of the phase list.
+    struct PhaseKeys
+    {
+        const char *fontSize;
+        const char *alignment;
+    };
+    static PhaseKeys phaseKeys(int entry);
 
     QTextEdit *RichEdit_ToViewFrm = nullptr;
     QSlider *TrackBar_SetViewFont = nullptr;
@@ -60,10 +77,59 @@ public:
     // Slides.
     QPushButton *suiBtn_ppt = nullptr;
     QPushButton *suiBtn_ppt_off = nullptr;
+    QPushButton *suiBtn_ppt_prev = nullptr;
+    QPushButton *suiBtn_ppt_next = nullptr;
+    // Shown while a presentation is being converted.
+    QProgressBar *ProgressBar_Slides = nullptr;
     // The slide file is chosen through the dialog interface with this filter.
-    static constexpr const char *OpenDialog_pptFilter = "ppt (*.ppt)";
+    static constexpr const char *OpenDialog_pptFilter =
+        "演示文稿 (*.ppt *.pptx *.pps *.ppsx *.odp *.fodp *.pdf)";
     QWidget *OleContainer = nullptr;
 
+    SlideDeck &slides() const { return *m_deck; }
+    SlideConverter &slideConverter() const { return *m_converter; }
+    // The slide view on the tab and the one on the audience window's slide layer.
+    SlideView *previewSlides() const { return m_previewSlides; }
+    SlideView *screenSlides() const { return m_screenSlides; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    TFrm_View &view() const;
+    void ComboBox_FrmViewSizeChange(int index);
+    void ComboBox_FrmViewFontColorChange(int index);
+    void ComboBox_BakColorChange(int index);
+    void ComboBox_AlignChange(int index);
+    void ComboBox_AddPictureChange(int index);
+    void TrackBar_SetViewFontChange(int position);
+    void ComboBox_SaveFontChange(int index);
+    void Btn_SaveFontClick();
+    void Bitn_CallViewFrmClick();
+    void Bitn_ViewFrmCloseClick();
+    void Bitn_SendTxtToViewFrmClick();
+    void CheckBoxFrmSideClick();
+    void CheckBoxAutoScrnClick();
+    void Btn_SavDisTxtClick();
+    void ComboBox_DisTxtChange(int index);
+    void suiBtn_pptClick();
+    void suiBtn_ppt_offClick();
+
+    void drawFontScale();
+    void setScreenTextColour(const QColor &colour);
+    void setScreenBackground(const QColor &colour);
+    void storeScreenFont();
+    bool loadPicture(const QString &file);
+    void slidesConverted(const QString &pdf);
+    void slidesFailed(const QString &message);
+    void setConverting(bool on);
+
     TFormVote &m_form;
+    // The background as stored: the system window colour keeps its code.
+    int m_storedBackground;
+    SlideDeck *m_deck = nullptr;
+    SlideConverter *m_converter = nullptr;
+    SlideView *m_previewSlides = nullptr;
+    SlideView *m_screenSlides = nullptr;
 };

@@ -1,8 +1,11 @@
 set(SCREEN_CORE_SOURCES
+  src/screen/SlideConverter.cpp
+  src/screen/SlideFit.cpp
   src/screen/ViewGeometry.cpp
 )
 set(SCREEN_UI_SOURCES
   src/screen/ScreenPage.cpp
+  src/screen/SlideView.cpp
   src/screen/StoredColor.cpp
   src/screen/TFrm_View.cpp
 )

@@ -299,6 +299,46 @@ void TFormDataModule::WriteTxtOnlyField(const QString &field, const QString &val
     writeCurrent(txtOnly(), field, value);
 }
 
+bool TFormDataModule::goToBanner(int n)
+{
+    TableCursor &t = txtOnly();
+    t.refresh();
+    t.first();
+    if (t.eof())
+        return false;
+    for (int steps = 0; steps < BannerCount && t.recNo() != n && t.recNo() < t.recordCount(); ++steps)
+        t.next();
+    return true;
+}
+
+QString TFormDataModule::ReadBanner(int n)
+{
+    if (!goToBanner(n))
+        return {};
+    TableCursor &t = txtOnly();
+    return t.fieldIsNull(QStringLiteral("DISTXT")) ? QString() : t.fieldAsText(QStringLiteral("DISTXT"));
+}
+
+void TFormDataModule::WriteBanner(int n, const QString &text)
+{
+    if (n < 1 || n > BannerCount)
+        return;
+    TableCursor &t = txtOnly();
+    t.refresh();
+    while (t.recordCount() < n) {
+        t.append();
+        try {
+            t.setField(QStringLiteral("DISTXT"), QString());
+            t.post();
+        } catch (...) {
+            t.cancel();
+            throw;
+        }
+    }
+    goToBanner(n);
+    writeCurrent(t, QStringLiteral("DISTXT"), text);
+}
+
 void TFormDataModule::ReopenProposalTable()
 {
     m_voteFile->close();

@@ -48,6 +48,13 @@ public:
     // On the current banner record of TxtOnly.
     QString ReadTxtOnlyField(const QString &field);
     void WriteTxtOnlyField(const QString &field, const QString &value);
+    // Banner n (1 … 8) is field DISTXT of record n of TxtOnly. A shorter table
+    // is searched up to its last record and that one is read (nothing when the
+    // table is empty). A write first adds the missing records, so saving
+    // banner n never overwrites another banner.
+    static constexpr int BannerCount = 8;
+    QString ReadBanner(int n);
+    void WriteBanner(int n, const QString &text);
 
     // Re-reads the proposals; the cursor ends on the first record.
     void ReopenProposalTable();
@@ -68,6 +75,8 @@ public:
     static bool isSecretField(const QString &field);
 
 private:
+    // Moves the banner cursor as the banner search does; false on an empty table.
+    bool goToBanner(int n);
     void openDatabase();
     void migrate(int fromVersion);
     void exec(const QString &sql);

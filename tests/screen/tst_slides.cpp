@@ -1,0 +1,382 @@
+// Slides: a deck converted off the window thread (or a PDF as it is), shown on
+// the audience window's slide layer and in the tab's preview, paged by keys and
+// buttons, hidden by "Off"; the errors that leave the audience window as it was.
+#include "ScreenFixture.h"
+
+#include "SlideFiles.h"
+#include "screen/SlideConverter.h"
+#include "screen/SlideFit.h"
+#include "screen/SlideView.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+namespace {
+
+// A PDF of the given number of 16:9 pages, each naming its number.
+void writePdf(const QString &file, int pages)
+{
+    QPdfWriter w(file);
+    w.setPageSize(QPageSize(QSizeF(254, 142.875), QPageSize::Millimeter));
+    w.setResolution(72);
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1)
+            w.newPage();
+        p.fillRect(QRect(0, 0, 720, 405), QColor(20, 40, 120));
+        p.setPen(Qt::white);
+        p.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 48));
+        p.drawText(QRect(0, 0, 720, 405), Qt::AlignCenter, QStringLiteral("第 %1 页").arg(i));
+    }
+}
+
+
+void writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+void key(QWidget *w, Qt::Key k)
+{
+    QTest::keyClick(w, k);
+}
+
+// The screen page with a private slide cache and converter settings put back after.
+struct SlideFixture : ScreenFixture
+{
+    QTemporaryDir files;
+    QTemporaryDir cache;
+
+    SlideFixture()
+    {
+        SlideConverter::setCacheFolder(cache.path());
+        // LibreOffice is slow to start on a loaded machine.
+        page().slideConverter().setTimeLimit(600000);
+    }
+    ~SlideFixture()
+    {
+        SlideConverter::setCacheFolder(QString());
+        SlideConverter::setProgram(QString());
+    }
+    QString path(const QString &name) const { return files.filePath(name); }
+
+    // "PPT On" with this file chosen; waits until the converter has answered.
+    void open(const QString &file, int waitMs = 600000)
+    {
+        dialogs.files.enqueue(file);
+        QSignalSpy done(&page().slideConverter(), &SlideConverter::finished);
+        QSignalSpy failed(&page().slideConverter(), &SlideConverter::failed);
+        page().suiBtn_ppt->click();
+        QVERIFY(page().ProgressBar_Slides->isVisibleTo(&page()));
+        QVERIFY(!page().suiBtn_ppt->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(done.count() + failed.count() == 1, waitMs);
+        QVERIFY(!page().ProgressBar_Slides->isVisibleTo(&page()));
+        QVERIFY(page().suiBtn_ppt->isEnabled());
+    }
+};
+
+} // namespace
+
+class TestSlides : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fit_data();
+    void fit();
+    void fileKind_data();
+    void fileKind();
+    void cacheNameFollowsPathSizeAndTime();
+    void pdfShownPagedAndHidden();
+    void slideFitsTheLayer();
+    void corruptFileLeavesAudienceWindow();
+    void missingLibreOffice();
+    void timeLimitStopsTheConverter();
+    void presentationConvertedAndCached();
+    void damagedPresentationGivesErrorBox();
+};
+
+void TestSlides::fit_data()
+{
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("16:9 on 16:9") << QSizeF(720, 405) << QSize(1920, 1080) << QRect(0, 0, 1920, 1080);
+    QTest::newRow("4:3 on 16:9: bars left and right") << QSizeF(720, 540) << QSize(1920, 1080)
+                                                      << QRect(240, 0, 1440, 1080);
+    QTest::newRow("16:9 on 4:3: bars above and below") << QSizeF(720, 405) << QSize(1024, 768)
+                                                       << QRect(0, 96, 1024, 576);
+    QTest::newRow("portrait page") << QSizeF(595, 842) << QSize(800, 600) << QRect(188, 0, 424, 600);
+    QTest::newRow("tiny box") << QSizeF(720, 405) << QSize(1, 1) << QRect(0, 0, 1, 1);
+    QTest::newRow("empty box") << QSizeF(720, 405) << QSize(0, 600) << QRect();
+    QTest::newRow("empty page") << QSizeF(0, 0) << QSize(800, 600) << QRect();
+}
+
+void TestSlides::fit()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(QSize, box);
+    QFETCH(QRect, expected);
+    QCOMPARE(FitSlide(page, box), expected);
+}
+
+void TestSlides::fileKind_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("pdf") << "/a/deck.PDF" << int(SlideFileKind::Pdf) << "";
+    QTest::newRow("ppt") << "/a/deck.ppt" << int(SlideFileKind::Presentation) << "MS PowerPoint 97";
+    QTest::newRow("pptx") << "/a/Deck.PPTX" << int(SlideFileKind::Presentation) << "Impress MS PowerPoint 2007 XML";
+    QTest::newRow("odp") << "/a/deck.odp" << int(SlideFileKind::Presentation) << "impress8";
+    QTest::newRow("flat odp") << "/a/deck.fodp" << int(SlideFileKind::Presentation)
+                              << "OpenDocument Presentation Flat XML";
+    QTest::newRow("text") << "/a/deck.txt" << int(SlideFileKind::Unknown) << "";
+    QTest::newRow("no suffix") << "/a/deck" << int(SlideFileKind::Unknown) << "";
+}
+
+void TestSlides::fileKind()
+{
+    QFETCH(QString, file);
+    QFETCH(int, kind);
+    QFETCH(QString, filter);
+    QCOMPARE(int(SlideFileKindOf(file)), kind);
+    QCOMPARE(SlideImportFilter(file), filter);
+}
+
+void TestSlides::cacheNameFollowsPathSizeAndTime()
+{
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    const QString base = SlideCacheName(QStringLiteral("/d/a.pptx"), 1000, t);
+    QCOMPARE(SlideCacheName(QStringLiteral("/d/a.pptx"), 1000, t), base);
+    QVERIFY(base.endsWith(QLatin1String(".pdf")));
+    QVERIFY(SlideCacheName(QStringLiteral("/d/b.pptx"), 1000, t) != base);
+    QVERIFY(SlideCacheName(QStringLiteral("/d/a.pptx"), 1001, t) != base);
+    QVERIFY(SlideCacheName(QStringLiteral("/d/a.pptx"), 1000, t.addMSecs(1)) != base);
+    // Path and size are kept apart: "/d/a1" + 0 is not "/d/a" + 10.
+    QVERIFY(SlideCacheName(QStringLiteral("/d/a1"), 0, t) != SlideCacheName(QStringLiteral("/d/a"), 10, t));
+}
+
+void TestSlides::pdfShownPagedAndHidden()
+{
+    SlideFixture f;
+    ScreenPage &p = f.page();
+    // The PDF path needs no converter at all.
+    SlideConverter::setProgram(f.path(QStringLiteral("no-soffice")));
+    writePdf(f.path(QStringLiteral("deck.pdf")), 3);
+    f.view().show();
+    f.open(f.path(QStringLiteral("deck.pdf")));
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
+    QCOMPARE(f.dialogs.shown.first().kind, QStringLiteral("open"));
+    QVERIFY(f.view().OleContainer->isVisible());
+    QVERIFY(p.OleContainer->isVisibleTo(&p));
+    QCOMPARE(p.slides().pageCount(), 3);
+    QCOMPARE(p.slides().page(), 0);
+
+    // Keys on the audience window and on the preview move the same deck.
+    SlideView *screen = p.screenSlides();
+    SlideView *preview = p.previewSlides();
+    key(screen, Qt::Key_PageDown);
+    QCOMPARE(p.slides().page(), 1);
+    key(preview, Qt::Key_Space);
+    QCOMPARE(p.slides().page(), 2);
+    key(screen, Qt::Key_Right); // past the end: stays on the last slide
+    QCOMPARE(p.slides().page(), 2);
+    key(preview, Qt::Key_PageUp);
+    QCOMPARE(p.slides().page(), 1);
+    key(screen, Qt::Key_Left);
+    QCOMPARE(p.slides().page(), 0);
+    key(screen, Qt::Key_Up); // before the start: stays on the first
+    QCOMPARE(p.slides().page(), 0);
+    key(preview, Qt::Key_Down);
+    QCOMPARE(p.slides().page(), 1);
+    key(screen, Qt::Key_End);
+    QCOMPARE(p.slides().page(), 2);
+    key(screen, Qt::Key_Home);
+    QCOMPARE(p.slides().page(), 0);
+    p.suiBtn_ppt_next->click();
+    p.suiBtn_ppt_next->click();
+    QCOMPARE(p.slides().page(), 2);
+    p.suiBtn_ppt_prev->click();
+    QCOMPARE(p.slides().page(), 1);
+    // Other keys are left to the window.
+    key(screen, Qt::Key_A);
+    QCOMPARE(p.slides().page(), 1);
+
+    p.suiBtn_ppt_off->click();
+    QVERIFY(!f.view().OleContainer->isVisible());
+    QVERIFY(!p.OleContainer->isVisibleTo(&p));
+    QVERIFY(!p.slides().isLoaded());
+    // Buttons without a deck do nothing.
+    p.suiBtn_ppt_next->click();
+    QCOMPARE(p.slides().page(), 0);
+}
+
+void TestSlides::slideFitsTheLayer()
+{
+    SlideFixture f;
+    writePdf(f.path(QStringLiteral("deck.pdf")), 2);
+    f.view().show();
+    f.view().resize(1024, 768);
+    f.open(f.path(QStringLiteral("deck.pdf")));
+    SlideView *screen = f.page().screenSlides();
+    QCOMPARE(screen->size(), QSize(1024, 768));
+    const QImage img = screen->slideImage(0);
+    QCOMPARE(img.size(), QSize(1024, 576));
+    // The page's own colour, not the black around it.
+    QCOMPARE(QColor(img.pixel(5, 5)), QColor(20, 40, 120));
+    const QImage shot = screen->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(512, 20)), QColor(Qt::black));
+    QCOMPARE(QColor(shot.pixel(5, 120)), QColor(20, 40, 120));
+
+    // A page that paints nothing is white paper, not black.
+    {
+        QPdfWriter blank(f.path(QStringLiteral("blank.pdf")));
+        QPainter painter(&blank);
+        painter.drawText(QPointF(100, 100), QStringLiteral("x"));
+    }
+    f.open(f.path(QStringLiteral("blank.pdf")));
+    QCOMPARE(QColor(screen->slideImage(0).pixel(3, 3)), QColor(Qt::white));
+}
+
+void TestSlides::corruptFileLeavesAudienceWindow()
+{
+    SlideFixture f;
+    ScreenPage &p = f.page();
+    writePdf(f.path(QStringLiteral("good.pdf")), 3);
+    writeBytes(f.path(QStringLiteral("bad.pdf")), QByteArray("%PDF-1.4\nthis is no pdf at all\n%%EOF\n"));
+    f.view().show();
+
+    // Nothing shown yet: the slide layer stays hidden.
+    f.open(f.path(QStringLiteral("bad.pdf")));
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(QLatin1String("bad.pdf")));
+    QVERIFY(!f.view().OleContainer->isVisible());
+    QVERIFY(p.OleContainer->isVisibleTo(&p));
+
+    // A deck on show stays on show, on its slide.
+    f.open(f.path(QStringLiteral("good.pdf")));
+    p.suiBtn_ppt_next->click();
+    f.open(f.path(QStringLiteral("bad.pdf")));
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 2);
+    QVERIFY(f.view().OleContainer->isVisible());
+    QVERIFY(p.slides().fileName().endsWith(QLatin1String("good.pdf")));
+    QCOMPARE(p.slides().page(), 1);
+
+    // A file that is gone.
+    f.open(f.path(QStringLiteral("gone.pptx")));
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 3);
+    QCOMPARE(p.slides().page(), 1);
+
+    // A cancelled file dialog changes nothing.
+    f.dialogs.files.enqueue(QString());
+    p.suiBtn_ppt->click();
+    QVERIFY(!p.ProgressBar_Slides->isVisibleTo(&p));
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 3);
+}
+
+void TestSlides::missingLibreOffice()
+{
+    SlideFixture f;
+    SlideConverter::setProgram(f.path(QStringLiteral("no-soffice")));
+    writeFlatOdp(f.path(QStringLiteral("deck.fodp")), 2);
+    writeBytes(f.path(QStringLiteral("deck.pptx")), QByteArray("PK"));
+    f.view().RichEdit_View->setPlainText(QStringLiteral("会议进行中"));
+    for (const char *name : {"deck.pptx", "deck.fodp"}) {
+        f.dialogs.clear();
+        f.open(f.path(QString::fromLatin1(name)));
+        QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+        QVERIFY2(f.dialogs.texts(QStringLiteral("error")).first().contains(SlideConverter::packageName()),
+                 qPrintable(f.dialogs.texts(QStringLiteral("error")).first()));
+        QVERIFY(!f.view().OleContainer->isVisible());
+        QCOMPARE(f.view().RichEdit_View->toPlainText(), QStringLiteral("会议进行中"));
+    }
+    // PDF still works.
+    writePdf(f.path(QStringLiteral("deck.pdf")), 2);
+    f.open(f.path(QStringLiteral("deck.pdf")));
+    QCOMPARE(f.page().slides().pageCount(), 2);
+}
+
+void TestSlides::timeLimitStopsTheConverter()
+{
+    SlideFixture f;
+    // A converter that never ends.
+    const QString hang = f.path(QStringLiteral("hang.sh"));
+    writeBytes(hang, QByteArray("#!/bin/sh\nsleep 60 &\nwait\n"));
+    QFile::setPermissions(hang, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SlideConverter::setProgram(hang);
+    f.page().slideConverter().setTimeLimit(300);
+    writeFlatOdp(f.path(QStringLiteral("deck.fodp")), 2);
+    QElapsedTimer t;
+    t.start();
+    f.open(f.path(QStringLiteral("deck.fodp")), 20000);
+    QVERIFY(t.elapsed() < 15000);
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(!f.page().slideConverter().busy());
+    QVERIFY(!f.view().OleContainer->isVisible());
+}
+
+void TestSlides::presentationConvertedAndCached()
+{
+    if (SlideConverter::program().isEmpty())
+        QSKIP("LibreOffice (package libreoffice-impress-nogui) is not installed");
+    SlideFixture f;
+    ScreenPage &p = f.page();
+    writeFlatOdp(f.path(QStringLiteral("deck.fodp")), 3);
+    f.view().show();
+    f.open(f.path(QStringLiteral("deck.fodp")));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+    QVERIFY(f.view().OleContainer->isVisible());
+    QCOMPARE(p.slides().pageCount(), 3);
+    key(p.screenSlides(), Qt::Key_PageDown);
+    QCOMPARE(p.slides().page(), 1);
+    p.suiBtn_ppt_off->click();
+    QVERIFY(!f.view().OleContainer->isVisible());
+
+    // The same deck again comes from the cache: no converter runs.
+    f.dialogs.files.enqueue(f.path(QStringLiteral("deck.fodp")));
+    QSignalSpy done(&p.slideConverter(), &SlideConverter::finished);
+    p.suiBtn_ppt->click();
+    QVERIFY(!p.slideConverter().busy());
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 1000);
+    QCOMPARE(p.slides().pageCount(), 3);
+    QVERIFY(f.view().OleContainer->isVisible());
+
+    // A damaged deck in the cache is dropped, so the next try converts afresh.
+    const QStringList cached = QDir(f.cache.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(cached.size(), 1);
+    writeBytes(f.cache.filePath(cached.first()), QByteArray("%PDF-1.4\ngarbage\n"));
+    f.open(f.path(QStringLiteral("deck.fodp")));
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(!QFile::exists(f.cache.filePath(cached.first())));
+}
+
+void TestSlides::damagedPresentationGivesErrorBox()
+{
+    if (SlideConverter::program().isEmpty())
+        QSKIP("LibreOffice (package libreoffice-impress-nogui) is not installed");
+    SlideFixture f;
+    writeBytes(f.path(QStringLiteral("broken.pptx")), QByteArray("this is not a presentation \x01\x02\x03", 30).repeated(50));
+    f.view().RichEdit_View->setPlainText(QStringLiteral("会议进行中"));
+    f.view().show();
+    f.open(f.path(QStringLiteral("broken.pptx")));
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(!f.view().OleContainer->isVisible());
+    QCOMPARE(f.view().RichEdit_View->toPlainText(), QStringLiteral("会议进行中"));
+    QVERIFY(f.page().OleContainer->isVisibleTo(&f.page()));
+}
+
+QTEST_MAIN(TestSlides)
+#include "tst_slides.moc"
