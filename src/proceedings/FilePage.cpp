@@ -7,7 +7,6 @@
 #include "base/Dialogs.h"
 #include "base/SharedState.h"
 #include "base/Timing.h"
-#include "delegates/TFrm_CellList.h"
 #include "proceedings/Tally.h"
 #include "proceedings/TFormResultView.h"
 #include "proceedings/VotePage.h"
@@ -197,7 +196,6 @@ FilePage::FilePage(TFormVote &form)
     connect(Bitn_ListDeleOne, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleOneClick);
     connect(Bitn_ListDeleAll, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleAllClick);
     connect(BitBtn_Serch, &QPushButton::clicked, this, &FilePage::BitBtn_SerchClick);
-    connect(Btn_CallSeleListFrm, &QPushButton::clicked, this, &FilePage::Btn_CallSeleListFrmClick);
     connect(Btn_SeleVoteList, &QPushButton::clicked, this, [this] { m_form.votePage().EnterBallot(); });
     const auto storeBox = [](const char *key, QCheckBox *box) {
         WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key),
@@ -545,15 +543,6 @@ void FilePage::BitBtn_SerchClick()
         view.show();
         view.raise();
     }
-}
-
-void FilePage::Btn_CallSeleListFrmClick()
-{
-    // The candidate list of the name-list window, modal over the console.
-    TFrm_CellList &list = m_form.app().cellList();
-    list.setWindowModality(Qt::ApplicationModal);
-    list.show();
-    list.raise();
 }
 
 void FilePage::SaveProposalFont(int number)

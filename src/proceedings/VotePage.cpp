@@ -11,6 +11,7 @@
 #include "base/Timing.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
+#include "delegates/TFrm_CellList.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/SignInPage.h"
 #include "proceedings/TFormResultView.h"
@@ -375,7 +376,10 @@ void VotePage::HideAudienceNameGrid()
 std::optional<QStringList> VotePage::CandidateNames()
 {
     // The candidate list of the name-list file, when names are enabled there.
-    return std::nullopt;
+    if (!m_form.app().cellList().LoadCandidateNames())
+        return std::nullopt;
+    const auto &names = m_form.state().CandidateNames;
+    return QStringList(names.begin() + 1, names.end());
 }
 
 void VotePage::PlayPromptSound()
