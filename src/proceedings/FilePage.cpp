@@ -246,12 +246,12 @@ Captions captionsOf(int type)
 QString typeName(const QString &tag)
 {
     if (tag == QLatin1String("VoteStop"))
-        return QStringLiteral("表决");
+        return pageFile("HistVote");
     if (tag == QLatin1String("PingYiStop"))
-        return QStringLiteral("评议");
+        return pageFile("HistPingYi");
     if (tag == QLatin1String("MarkStop"))
-        return QStringLiteral("评分");
-    return QStringLiteral("选举");
+        return pageFile("HistMark");
+    return pageFile("HistElect");
 }
 } // namespace
 
@@ -381,6 +381,7 @@ void FilePage::ShowRecord()
 
 void FilePage::ShowHistory(int number)
 {
+    Label_History->setText(pageFile("LabHistory"));
     ListBox_History->clear();
     if (number < 1)
         return;
