@@ -42,6 +42,14 @@ struct BallotFixture : AppFixture
         QTest::mouseClick(file.Bitn_SaveFile, Qt::LeftButton);
     }
 
+    // The host answers a ballot command; waits until the reply was handled
+    // (every ballot reply ends its operation), however loaded the machine is.
+    void reply(const QByteArray &bytes)
+    {
+        host.write(bytes);
+        QTRY_VERIFY_WITH_TIMEOUT(link().OperationTag == Tag::DoNothing, 5000);
+    }
+
     void enter() { QTest::mouseClick(file.Btn_SeleVoteList, Qt::LeftButton); }
 
     // Starts the ballot and takes the start frame off the wire; the timers are

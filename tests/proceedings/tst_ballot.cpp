@@ -135,7 +135,7 @@ void TestBallot::everyType()
     QVERIFY(b.vote.Timer_Vote->isActive());
     QVERIFY(menu(b.vote, "Menu_File")->isEnabled());
 
-    b.hostSends(reply);
+    b.reply(reply);
     QVERIFY(!b.vote.Timer_Vote->isActive());
     QCOMPARE(b.link().OperationTag, Tag::DoNothing);
     const QString expected = Expand(resultText);
@@ -174,7 +174,7 @@ void TestBallot::electionWithCandidateNames()
     b.enter();
     b.start();
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-    b.hostSends(Bytes({4, 0, 2}));
+    b.reply(Bytes({4, 0, 2}));
     QCOMPARE(b.page.RichEdit_ResultView->toPlainText(),
              VoteText("MsgSeleResult") + separator
                  + QStringLiteral("张三: 4 票 \n李四: 0 票 \n王五: 2 票"));
@@ -242,7 +242,7 @@ void TestBallot::countdownOfFiveSeconds()
     QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
     QCOMPARE(b.app->state.VotingActive, 0);
     QVERIFY(!b.page.Btn_VoteStop->isEnabled());
-    b.hostSends(Bytes({12, 0, 0, 8}));
+    b.reply(Bytes({12, 0, 0, 8}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("12"));
 }
 
@@ -302,7 +302,7 @@ void TestBallot::noReplyGivesEr56AndLateReplyIsTallied()
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
     QCOMPARE(b.link().OperationTag, Tag::VoteStop);
-    b.hostSends(Bytes({7, 1, 1, 11}));
+    b.reply(Bytes({7, 1, 1, 11}));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("7"));
 }
@@ -333,7 +333,7 @@ void TestBallot::verdict()
     b.app->state.SignedInCount = quint16(signedIn);
     b.start();
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-    b.hostSends(Bytes({forCount, 0, 0, 0}));
+    b.reply(Bytes({forCount, 0, 0, 0}));
     const QString text = QStringLiteral("\n") + VoteText(verdict.toLatin1().constData());
     QVERIFY(b.page.RichEdit_ResultView->toPlainText().endsWith(text));
     QCOMPARE(b.field("PassOrNo"), text);
@@ -384,8 +384,8 @@ void TestBallot::badSettingUndoesNothingSent()
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScrnAligVoteEnd"), QStringLiteral("x"));
     b.page.Btn_VoteStopClick();
     b.host.read(3, 1000);
-    b.hostSends(Bytes({4, 3, 2, 1}));
-    QCOMPARE(b.dialogs.count(QStringLiteral("error")), 1);
+    b.host.write(Bytes({4, 3, 2, 1}));
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.count(QStringLiteral("error")), 1, 5000);
     QCOMPARE(b.field("ResultD1"), QStringLiteral("4"));
     QCOMPARE(b.page.RichEdit_ResultView->toPlainText().isEmpty(), false);
 }
@@ -400,7 +400,7 @@ void TestBallot::shortCountReplyIsReportedNotStored()
     b.hostSends(Bytes({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
     b.start();
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-    b.hostSends(Bytes({1, 2, 3}));
+    b.reply(Bytes({1, 2, 3}));
     QCOMPARE(b.dialogs.texts(QStringLiteral("message")).last(), VoteText("MsgReplyIncomplete"));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("<null>"));
@@ -424,7 +424,7 @@ void TestBallot::refreshedVote()
 
     b.page.Timer_AutoSignInTimer();
     QCOMPARE(b.host.read(3, 1000), Frame(Cmd::VoteRefresh));
-    b.hostSends(Bytes({0x3C, 0x3C, 0x38, 0x1C, 0x3E, 0x00}));
+    b.reply(Bytes({0x3C, 0x3C, 0x38, 0x1C, 0x3E, 0x00}));
     QCOMPARE(b.page.BallotCounts, (std::array<int, 4>{2, 1, 1, 16}));
     QVERIFY(b.page.RichEdit_ResultView->toPlainText().startsWith(QStringLiteral("\n") + VoteText("TxtVoteStart_0")));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No")); // a poll stores nothing
@@ -438,7 +438,7 @@ void TestBallot::refreshedVote()
     QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
     QCOMPARE(b.page.RefreshMode, 0);
     QCOMPARE(b.link().OperationTag, Tag::VoteStop);
-    b.hostSends(Bytes({3, 1, 1, 15}));
+    b.reply(Bytes({3, 1, 1, 15}));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("3"));
 }
@@ -455,13 +455,13 @@ void TestBallot::refreshedAppraisalStoresEveryPoll()
     b.vote.Timer_AutoSignIn->stop();
     b.page.Timer_AutoSignInTimer();
     QCOMPARE(b.host.read(3, 1000), Frame(Cmd::AppraisalRefresh));
-    b.hostSends(Bytes({0x3C, 0x38}));
+    b.reply(Bytes({0x3C, 0x38}));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("1"));
     QVERIFY(!b.page.Btn_VoteStart->isEnabled()); // the appraisal still runs
     b.page.Timer_AutoSignInTimer();
     b.host.read(3, 1000);
-    b.hostSends(Bytes({0x3C, 0x3C, 0x3C}));
+    b.reply(Bytes({0x3C, 0x3C, 0x3C}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("3"));
     QCOMPARE(b.app->dataModule().BallotHistory(b.page.BallotProposal).size(), 1);
 }
@@ -481,7 +481,7 @@ void TestBallot::timedRefreshedBallotEndsWithItsStop()
         b.page.Timer_DisWaitTimeTimer();
     QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
     QCOMPARE(b.link().OperationTag, Tag::VoteStop);
-    b.hostSends(Bytes({6, 0, 0, 14}));
+    b.reply(Bytes({6, 0, 0, 14}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("6"));
 
 }
@@ -503,11 +503,11 @@ void TestBallot::pollOutstandingAtTheEndStopsAtNextTick()
         b.page.Timer_DisWaitTimeTimer();
     // Its reply would be read as the count: no stop yet.
     QCOMPARE(b.hostReads(100), QByteArray());
-    b.hostSends(Bytes({0x3C, 0x3C, 0x3E}));
+    b.reply(Bytes({0x3C, 0x3C, 0x3E}));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
     b.page.Timer_AutoSignInTimer();
     QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
-    b.hostSends(Bytes({2, 0, 0, 18}));
+    b.reply(Bytes({2, 0, 0, 18}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("2"));
     QCOMPARE(b.field("NoPress"), QStringLiteral("18"));
 }
@@ -548,7 +548,7 @@ void TestBallot::secondRunKeepsBothInHistory()
     for (int forCount : {11, 22}) {
         b.start();
         QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-        b.hostSends(Bytes({forCount, 0, 0, 0}));
+        b.reply(Bytes({forCount, 0, 0, 0}));
     }
     QCOMPARE(b.field("ResultD1"), QStringLiteral("22"));
     QCOMPARE(b.app->dataModule().BallotHistory(b.page.BallotProposal).size(), 2);
@@ -567,7 +567,7 @@ void TestBallot::pageChangeResetsUnits()
     b.enter();
     b.start();
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-    b.hostSends(Bytes({1, 0, 0, 0}));
+    b.reply(Bytes({1, 0, 0, 0}));
     b.hostReads(100);
     QVERIFY(b.app->state.UnitModeActive);
     menu(b.vote, "Menu_File")->trigger();
