@@ -376,7 +376,7 @@ void FilePage::ShowRecord()
     QTextEdit *layer = m_form.app().view().RichEdit_View;
     const Qt::Alignment alignment = layer->alignment();
     layer->setPlainText(preview);
-    m_form.app().view().SetViewAlignment(alignment & Qt::AlignLeft ? 1 : alignment & Qt::AlignRight ? 3 : 2);
+    AlignAllParagraphs(layer, alignment);
 }
 
 void FilePage::ShowHistory(int number)

@@ -27,13 +27,12 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSoundEffect>
-#include <QTextBlockFormat>
-#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -251,6 +250,7 @@ VotePage::VotePage(TFormVote &form)
             return;
         }
         m_form.signInPage().suiCheckBox_ListEnb->setChecked(false);
+        m_form.app().view().Panel_View->show();
         ShowAudienceNameGrid(4);
     });
 
@@ -339,11 +339,7 @@ void VotePage::SetScreenText(const QString &text)
     const Qt::Alignment alignment = layer->alignment();
     layer->setPlainText(text);
     // A new text keeps the layer's alignment.
-    QTextCursor cursor(layer->document());
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat format;
-    format.setAlignment(alignment);
-    cursor.mergeBlockFormat(format);
+    AlignAllParagraphs(layer, alignment);
 }
 
 void VotePage::ApplyScreenStyle(const char *alignKey, const char *sizeKey)
@@ -364,13 +360,12 @@ void VotePage::ShowOnScreen(const QString &text)
 
 void VotePage::ShowAudienceNameGrid(int layout)
 {
-    // The ballot layouts of the audience window's name grid; wired to the
-    // window's ShowNameGrid once it has one.
-    Q_UNUSED(layout);
+    m_form.app().view().ShowNameGrid(layout);
 }
 
 void VotePage::HideAudienceNameGrid()
 {
+    m_form.app().view().Panel_View->hide();
 }
 
 std::optional<QStringList> VotePage::CandidateNames()
@@ -576,8 +571,10 @@ void VotePage::StartBallot()
         view.SetViewAlignment(alignment);
         view.SetViewFontSize(fontSize);
         // e.
-        if (hasVerdict(type) && suiCheckBox_VoteListEnb->isChecked())
+        if (hasVerdict(type) && suiCheckBox_VoteListEnb->isChecked()) {
+            view.Panel_View->show();
             ShowAudienceNameGrid(4);
+        }
     }
     // 5.
     Timing::pause(5);
