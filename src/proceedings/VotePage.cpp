@@ -851,27 +851,32 @@ int VotePage::VerdictBasis()
     return RadioButton_SignIn->isChecked() ? st.SignedInCount : st.ExpectedCount;
 }
 
-QString VotePage::VoteVerdictText(int forCount)
+std::optional<std::pair<int, int>> VotePage::VerdictInputs()
 {
     if (!PassDisplay)
-        return {};
+        return std::nullopt;
     const int basis = VerdictBasis();
     const auto percent = VerdictPercent();
     if (!percent)
+        return std::nullopt;
+    return std::pair{basis, *percent};
+}
+
+QString VotePage::VoteVerdictText(int forCount)
+{
+    const auto in = VerdictInputs();
+    if (!in)
         return {};
-    return QStringLiteral("\n") + Lang(Tally::ReachesThreshold(forCount, basis, *percent) ? "MsgVotePass"
-                                                                                           : "MsgVotePassNot");
+    return QStringLiteral("\n") + Lang(Tally::ReachesThreshold(forCount, in->first, in->second) ? "MsgVotePass"
+                                                                                                : "MsgVotePassNot");
 }
 
 QString VotePage::AppraisalVerdictText(int satisfied, int basically)
 {
-    if (!PassDisplay)
+    const auto in = VerdictInputs();
+    if (!in)
         return {};
-    const int basis = VerdictBasis();
-    const auto percent = VerdictPercent();
-    if (!percent)
-        return {};
-    switch (Tally::AppraisalVerdict(satisfied, basically, basis, *percent)) {
+    switch (Tally::AppraisalVerdict(satisfied, basically, in->first, in->second)) {
     case Tally::Appraisal::Satisfied: return QStringLiteral("\n") + Lang("MsgPingYiPass");
     case Tally::Appraisal::Basically: return QStringLiteral("\n") + Lang("MsgPingYiPassJiBeng");
     case Tally::Appraisal::NotSatisfied: break;

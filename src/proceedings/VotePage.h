@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -139,6 +140,8 @@ private:
     QString VoteVerdictText(int forCount);
     QString AppraisalVerdictText(int satisfied, int basically);
     std::optional<int> VerdictPercent();
+    // Basis and percentage of a verdict; none when no verdict is shown.
+    std::optional<std::pair<int, int>> VerdictInputs();
     int VerdictBasis();
     void StoreResult(const QString &tag, const QList<int> &results, std::optional<int> noPress,
                      std::optional<QString> passOrNo, std::optional<QStringList> names);
