@@ -12,6 +12,7 @@
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "delegates/TFrm_CellList.h"
+#include "proceedings/AutoRefresh.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/SignInPage.h"
 #include "proceedings/TFormResultView.h"
@@ -103,7 +104,7 @@ QTextEdit *readOnlyText(const char *name, const QColor &colour, QWidget *parent)
 } // namespace
 
 VotePage::VotePage(TFormVote &form)
-    : QWidget(&form), m_form(form)
+    : QWidget(&form), RefreshMode(form.state().RefreshMode), BallotCounts(form.state().BallotCounts), m_form(form)
 {
     RichEdit_NameVoteView = readOnlyText("RichEdit_NameVoteView", Qt::red, this);
     RichEdit_TxtVoteView = readOnlyText("RichEdit_TxtVoteView", Qt::blue, this);
@@ -256,8 +257,7 @@ VotePage::VotePage(TFormVote &form)
 
     connect(m_form.Timer_DisWaitTime, &QTimer::timeout, this, &VotePage::Timer_DisWaitTimeTimer);
     connect(m_form.Timer_Vote, &QTimer::timeout, this, &VotePage::Timer_VoteTimer);
-    connect(m_form.Timer_AutoSignIn, &QTimer::timeout, this, &VotePage::Timer_AutoSignInTimer);
-    connect(m_form.Timer_SignIn, &QTimer::timeout, this, &VotePage::BallotPollTimedOut);
+    m_form.autoRefresh().ballotTick = [this] { Timer_AutoSignInTimer(); };
 }
 
 int VotePage::LimitSecondsFor(int index)
@@ -527,7 +527,7 @@ void VotePage::StartBallot()
     // Settings that must be numbers are read before anything changes, so a bad
     // one leaves the ballot unstarted and nothing sent.
     const bool refreshed = known && hasVerdict(type) && CheckBox_AutoBrushVote->isChecked();
-    const int interval = refreshed ? Tally::RefreshIntervalMs(StrToInt(setting("SysMuch"))) : 0;
+    const int units = refreshed ? StrToInt(setting("SysMuch")) : 0;
     const TypeTexts texts = typeTexts(type);
     const int alignment = known ? StrToInt(setting(texts.align)) : 0;
     const int fontSize = known ? StrToInt(setting(texts.size)) : 0;
@@ -554,8 +554,7 @@ void VotePage::StartBallot()
         if (refreshed) {
             st.AutoRefreshSignIn = false;
             RefreshMode = type == 0 ? 1 : 2;
-            m_form.Timer_AutoSignIn->setInterval(Timing::interval(interval));
-            m_form.Timer_AutoSignIn->start();
+            m_form.autoRefresh().Start(units);
             CheckBox_AutoBrushVote->setEnabled(false);
         } else {
             RefreshMode = 0;
@@ -728,18 +727,8 @@ void VotePage::Btn_ExitVoteFileClick()
 
 void VotePage::Timer_AutoSignInTimer()
 {
-    SharedState &st = m_form.state();
     HostLink &link = m_form.app().link();
-    // 1.
-    if (st.AutoRefreshSignIn) {
-        link.OperationTag = Tag::SignIn;
-        m_form.Timer_SignIn->start();
-        link.SendCommand(Cmd::SignInEnd);
-        Timing::pause(300);
-        link.SendCommand(Cmd::SignInAgain);
-        return;
-    }
-    // 2. and 3.
+    // 2. and 3. (the real-time sign-in poll is the refresh timer's own)
     if (RefreshMode != 1 && RefreshMode != 2)
         return;
     const bool vote = RefreshMode == 1;
@@ -768,29 +757,17 @@ void VotePage::FinishRefreshedBallot(const QString &stopTag)
 
 void VotePage::BallotPollTimedOut()
 {
-    SharedState &st = m_form.state();
-    // The sign-in time-out is the sign-in page's; this one counts ballot polls only.
-    if (st.AutoRefreshSignIn || RefreshMode == 0)
-        return;
-    st.ReplyTicks += 1;
-    if (st.ReplyTicks <= 60)
-        return;
-    m_form.Timer_SignIn->stop();
-    st.ReplyTicks = 0;
-    SetBusyCursor(false);
-    m_form.signInPage().ProgressBar_SignIn->setValue(0);
-    m_form.Timer_AutoSignIn->stop();
+    // The countdown and the stop belong to the ended ballot too.
     m_form.Timer_DisWaitTime->stop();
     RefreshMode = 0;
     StopRequested = false;
     CheckBox_AutoBrushVote->setEnabled(true);
     Btn_VoteStop->setEnabled(false);
     ComboBox_LimiTime->setEnabled(true);
+    m_form.autoRefresh().Stop();
     m_form.SetMenuEnabled(true);
     Btn_VoteStart->setEnabled(true);
-    st.VotingActive = 0;
-    dialogs().warning(QStringLiteral(" 系统提示!"),
-                      QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
+    m_form.state().VotingActive = 0;
 }
 
 // ---- Tally ------------------------------------------------------------------------------

@@ -62,18 +62,19 @@ public:
     // Ticks of the main window's timers.
     void Timer_DisWaitTimeTimer();
     void Timer_VoteTimer();
+    // The ballot's part of the refresh timer's tick: the finishing step or a poll.
     void Timer_AutoSignInTimer();
-    // A ballot poll left unanswered for about 12 s.
+    // Ballot polls left unanswered for about 12 s: the ballot counts as ended.
     void BallotPollTimedOut();
 
     int LimitSeconds = 0;
     int RemainingSeconds = 0;
     int BallotProposal = 0;
-    int RefreshMode = 0;        // 0 none, 1 vote refreshed, 2 appraisal refreshed
+    int &RefreshMode;           // the shared one: 0 none, 1 vote refreshed, 2 appraisal refreshed
     bool StopRequested = false;
     bool SoundPrompt = false;
     bool PassDisplay = false;
-    std::array<int, 4> BallotCounts{}; // for, against, abstain, not pressed
+    std::array<qint32, 4> &BallotCounts; // the shared counts: for, against, abstain, not pressed
 
     QTextEdit *RichEdit_NameVoteView = nullptr;
     QTextEdit *RichEdit_TxtVoteView = nullptr;

@@ -202,7 +202,10 @@ void TFrm_View::SetViewAlignment(int alignment)
         return;
     }
     AlignAllParagraphs(RichEdit_View, a);
-    WriteIniText(Files::Settings, kSysSet, QStringLiteral("ScreenTxtAlignment"), QString::number(alignment));
+    // Called on every sign-in reply: a durable write only when the value changes.
+    const QString code = QString::number(alignment);
+    if (setting("ScreenTxtAlignment") != code)
+        WriteIniText(Files::Settings, kSysSet, QStringLiteral("ScreenTxtAlignment"), code);
     Q_EMIT alignmentChanged(a);
 }
 

@@ -1,4 +1,5 @@
 #include "E2eFixture.h"
+#include "E2eStartUp.h"
 
 #include "app/StringGrid.h"
 #include "app/TFormPassWord.h"
@@ -32,26 +33,7 @@ private:
 
 void TestEndToEnd::startUp(E2eFixture &f)
 {
-    QVERIFY(f.simReady());
-    Tessaro &app = *f.app;
-    app.start();
-    auto *login = &app.passWord();
-    QVERIFY(login->isVisible());
-    auto *password = login->findChild<QLineEdit *>(QStringLiteral("Edit_PassWard"));
-    QTest::keyClick(password, Qt::Key_Return);
-
-    auto *port = &app.selectSerial();
-    QVERIFY(port->isVisible());
-    QCOMPARE(port->SelectedPort(), 0);
-    QTest::mouseClick(port->findChild<QPushButton *>(QStringLiteral("BitBtn_OK")), Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(app.state.HostReady, f.simLog().constData(), 3000);
-    QVERIFY(!port->isVisible());
-
-    TFormWelcom &splash = app.welcome();
-    QVERIFY(splash.isVisible());
-    QTest::mouseClick(splash.findChild<QLabel *>(QStringLiteral("Image")), Qt::LeftButton);
-    QVERIFY(app.vote().isVisible());
-    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
+    E2eStartUp(f);
 }
 
 void TestEndToEnd::loginPortSplashAndLineCheck()

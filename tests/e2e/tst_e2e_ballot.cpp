@@ -1,12 +1,10 @@
-#include "E2eFixture.h"
+#include "E2eStartUp.h"
 
-#include "app/TFormPassWord.h"
 #include "app/TFormVote.h"
-#include "app/TFormWelcom.h"
 #include "app/TessaroApplication.h"
 #include "link/HostLink.h"
-#include "link/TFormSelectSerial.h"
 #include "proceedings/FilePage.h"
+#include "proceedings/SignInPage.h"
 #include "proceedings/VotePage.h"
 #include "screen/TFrm_View.h"
 #include "store/DataModule.h"
@@ -34,8 +32,8 @@ private Q_SLOTS:
     void voteRunTwiceKeepsBothResults();
 
 private:
-    // Up to the main window with the host answered, n delegates signed in, on
-    // the proposal list.
+    // Up to the main window with the host answered, delegates 1 … n signed in
+    // at their keys, on the proposal list.
     static void ready(E2eFixture &f, int signedIn);
     // Creates a proposal of the type, enters its ballot and starts it.
     static void startBallot(E2eFixture &f, int type, bool refresh = false);
@@ -45,18 +43,17 @@ private:
 
 void TestEndToEndBallot::ready(E2eFixture &f, int signedIn)
 {
-    QVERIFY(f.simReady());
-    Tessaro &app = *f.app;
-    app.start();
-    QTest::keyClick(app.passWord().findChild<QLineEdit *>(QStringLiteral("Edit_PassWard")), Qt::Key_Return);
-    QTest::mouseClick(app.selectSerial().findChild<QPushButton *>(QStringLiteral("BitBtn_OK")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(app.state.HostReady, 3000);
-    QTest::mouseClick(app.welcome().findChild<QLabel *>(QStringLiteral("Image")), Qt::LeftButton);
-    QVERIFY(app.vote().isVisible());
-    // The outcome of a sign-in: its own flow is the sign-in page's.
-    app.state.SignInDone = true;
-    app.state.SignedInCount = quint16(signedIn);
-    app.vote().findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
+    E2eStartUp(f);
+    TFormVote &vote = f.app->vote();
+    vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
+    SignInPage &signIn = vote.signInPage();
+    QTest::mouseClick(signIn.Btn_SignInStart, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 3000);
+    f.sim(QStringLiteral("signin 1-%1").arg(signedIn).toLatin1());
+    QTest::mouseClick(signIn.Btn_SignInStop, Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().right(2000).constData(), 3000);
+    QCOMPARE(int(f.app->state.SignedInCount), signedIn);
+    vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
 }
 
 void TestEndToEndBallot::startBallot(E2eFixture &f, int type, bool refresh)

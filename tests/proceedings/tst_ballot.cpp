@@ -3,6 +3,7 @@
 #include "app/TessaroApplication.h"
 #include "base/Convert.h"
 #include "base/SharedState.h"
+#include "proceedings/SignInPage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -194,7 +195,7 @@ void TestBallot::startWithoutSignInChangesOnlyCounts()
     QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
     QCOMPARE(b.dialogs.shown.last().title, QStringLiteral(" System "));
     QCOMPARE(b.dialogs.shown.last().text, QStringLiteral("\n") + VoteText("MsgLogFirst"));
-    QCOMPARE(b.page.BallotCounts, (std::array<int, 4>{}));
+    QCOMPARE(b.page.BallotCounts, (std::array<qint32, 4>{}));
     QCOMPARE(b.hostReads(200), QByteArray());
     QCOMPARE(b.app->state.VotingActive, 0);
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
@@ -425,7 +426,7 @@ void TestBallot::refreshedVote()
     b.page.Timer_AutoSignInTimer();
     QCOMPARE(b.host.read(3, 1000), Frame(Cmd::VoteRefresh));
     b.reply(Bytes({0x3C, 0x3C, 0x38, 0x1C, 0x3E, 0x00}));
-    QCOMPARE(b.page.BallotCounts, (std::array<int, 4>{2, 1, 1, 16}));
+    QCOMPARE(b.page.BallotCounts, (std::array<qint32, 4>{2, 1, 1, 16}));
     QVERIFY(b.page.RichEdit_ResultView->toPlainText().startsWith(QStringLiteral("\n") + VoteText("TxtVoteStart_0")));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No")); // a poll stores nothing
 
@@ -525,13 +526,13 @@ void TestBallot::unansweredPollsEndWithErr29()
     b.vote.Timer_SignIn->stop();
     // Ticks add up over polls: counted from the first unanswered one.
     for (int i = 0; i < 40; ++i)
-        b.page.BallotPollTimedOut();
+        b.vote.signInPage().Timer_SignInTimer();
     b.page.Timer_AutoSignInTimer();
     b.vote.Timer_SignIn->stop();
     for (int i = 0; i < 20; ++i)
-        b.page.BallotPollTimedOut();
+        b.vote.signInPage().Timer_SignInTimer();
     QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 0);
-    b.page.BallotPollTimedOut();
+    b.vote.signInPage().Timer_SignInTimer();
     QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
     QVERIFY(b.dialogs.shown.last().text.contains(QStringLiteral("Err29")));
     QCOMPARE(b.app->state.VotingActive, 0);
