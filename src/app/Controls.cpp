@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -85,4 +86,25 @@ RadioGroup *radioGroup(const char *name, const QStringList &items, QWidget *pare
     group->SetItems(items);
     group->SetItemIndex(0);
     return group;
+}
+
+void setCountColour(QLabel *const labels[3], const QColor &colour)
+{
+    for (int i = 0; i < 3; ++i) {
+        QPalette pal = labels[i]->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        labels[i]->setPalette(pal);
+    }
+}
+
+void setProgressStep(QProgressBar *bar, int value, bool paint)
+{
+    if (paint) {
+        bar->setValue(value);
+        bar->repaint();
+        return;
+    }
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
 }

@@ -29,6 +29,15 @@ class QFrame;
 // A framed column of three counters (on line / off line / all; expected / signed in / absent).
 QFrame *countPanel(const char *name, QLabel *labels[3], const char *const names[3],
                    const char *const captions[3], QWidget *parent);
+class QColor;
+class QProgressBar;
+// Colours the three counters of a count panel.
+void setCountColour(QLabel *const labels[3], const QColor &colour);
+// Sets a progress step. The bar repaints itself at once on a visible change,
+// and that paint flushes everything pending in the window; so paint only
+// where a wait follows (the window thread paints nothing while it waits),
+// else the step is painted with the rest after the handler.
+void setProgressStep(QProgressBar *bar, int value, bool paint);
 // A fixed choice list: handlers act on the entry index, so the order matters.
 QComboBox *choiceList(const char *name, const QStringList &items, QWidget *parent);
 // "format" with %1 replaced by 1 … count.

@@ -101,17 +101,13 @@ void LineCheckPage::ResetGrid()
 
 void LineCheckPage::setCountColour(const QColor &colour)
 {
-    for (QLabel *l : {Label_OnLine, Label_NotOnLine, Label_AllCell}) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        l->setPalette(pal);
-    }
+    QLabel *const labels[3] = {Label_OnLine, Label_NotOnLine, Label_AllCell};
+    ::setCountColour(labels, colour);
 }
 
-void LineCheckPage::setProgress(int value)
+void LineCheckPage::setProgress(int value, bool paint)
 {
-    ProgressBar_LineChk->setValue(value);
-    ProgressBar_LineChk->repaint();
+    setProgressStep(ProgressBar_LineChk, value, paint);
 }
 
 void LineCheckPage::BitBtn_LineChkClick()
@@ -140,7 +136,7 @@ void LineCheckPage::BitBtn_LineChkClick()
     Label_NotOnLine->setText(lang("ViewNotLine"));
     Label_AllCell->setText(lang("ViewAllOnline"));
     setCountColour(Qt::gray);
-    setProgress(0);
+    setProgress(0, false);
 }
 
 void LineCheckPage::LineCheckReply(int length)
@@ -149,7 +145,7 @@ void LineCheckPage::LineCheckReply(int length)
     const int n = qBound(0, length, int(reply.size()));
     // 1.
     m_form.Timer_LineChk->stop();
-    setProgress(30);
+    setProgress(30, false);
     // 2.
     const QString online = lang("GridOnline");
     const QString offline = QStringLiteral("  ...");
@@ -170,11 +166,11 @@ void LineCheckPage::LineCheckReply(int length)
     Label_NotOnLine->setText(lang("ViewNotLine") + QString::number(off));
     Label_AllCell->setText(lang("ViewAllOnline") + QString::number(n));
     // 4.
-    setProgress(45);
+    setProgress(45, true);
     Timing::pause(50);
-    setProgress(60);
+    setProgress(60, true);
     Timing::pause(50);
-    setProgress(0);
+    setProgress(0, false);
     // 5.
     SetBusyCursor(false);
     BitBtn_LineChk->setEnabled(true);
@@ -185,14 +181,14 @@ void LineCheckPage::Timer_LineChkTimer()
     SharedState &st = m_form.state();
     // 1.
     st.ReplyTicks = quint8(st.ReplyTicks + 1);
-    setProgress(st.ReplyTicks);
+    setProgress(st.ReplyTicks, false);
     if (st.ReplyTicks <= 60)
         return;
     // 2.
     m_form.Timer_LineChk->stop();
     BitBtn_LineChk->setEnabled(true);
     SetBusyCursor(false);
-    setProgress(0);
+    setProgress(0, false);
     // 3. The tag stays, so a late reply is still shown.
     if (m_form.app().link().RunModel != RunModelName::TestModel) {
         m_form.SetMenuEnabled(true);

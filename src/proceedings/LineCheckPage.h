@@ -37,7 +37,7 @@ public:
 
 private:
     void setCountColour(const QColor &colour);
-    void setProgress(int value);
+    void setProgress(int value, bool paint);
 
     TFormVote &m_form;
 };

@@ -146,19 +146,13 @@ void SignInPage::showView()
 
 void SignInPage::setCountColour(const QColor &colour)
 {
-    for (QLabel *l : {Label_MustCome, Label_HadCome, Label_NotCome}) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        l->setPalette(pal);
-    }
+    QLabel *const labels[3] = {Label_MustCome, Label_HadCome, Label_NotCome};
+    ::setCountColour(labels, colour);
 }
 
 void SignInPage::setProgress(int value, bool paint)
 {
-    ProgressBar_SignIn->setValue(value);
-    // Only where a wait follows: the window thread paints nothing while it waits.
-    if (paint)
-        ProgressBar_SignIn->repaint();
+    setProgressStep(ProgressBar_SignIn, value, paint);
 }
 
 void SignInPage::Btn_SignInStartClick()
