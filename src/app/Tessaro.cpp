@@ -10,6 +10,7 @@
 #include "delegates/TFrm_CellList.h"
 #include "link/HostLink.h"
 #include "link/TFormSelectSerial.h"
+#include "proceedings/VotePage.h"
 #include "proceedings/LineCheckPage.h"
 #include "proceedings/SignInPage.h"
 #include "proceedings/TFormResultView.h"
@@ -42,6 +43,7 @@ Tessaro::Tessaro()
     l.handlers.videoSet = [this](int n) { m_vote->cameraPage().VideoSetReply(n); };
     l.handlers.meetingPlace = [this](int n) { m_meetingPlace->MeetingPlaceReply(n); };
     l.handlers.checkSysSet = [this](int n) { m_vote->systemSetPage().CheckSysSetReply(n); };
+    l.handlers.ballotResult = [this](int n) { m_vote->votePage().TallyReply(n); };
     l.handlers.signIn = [this](int n) { m_vote->signInPage().SignInReply(n); };
 
     QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });

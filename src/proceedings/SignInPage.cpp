@@ -344,10 +344,7 @@ void SignInPage::Timer_SignInTimer()
     if (st.AutoRefreshSignIn)
         return;
     // 4.
-    m_form.autoRefresh().Stop();
-    m_form.SetMenuEnabled(true);
-    m_form.votePage().Btn_VoteStart->setEnabled(true);
-    st.VotingActive = 0;
+    m_form.votePage().BallotPollTimedOut();
     dialogs().warning(QStringLiteral(" 系统提示!"),
                       QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
 }

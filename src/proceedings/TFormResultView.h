@@ -13,6 +13,8 @@ class TFormResultView final : public QWidget
 public:
     explicit TFormResultView(Tessaro &app);
 
+    // The FileID of the proposal to show; set before the window is shown.
+    int ViewProposal = 0;
     // The chart shows a pie (true) or bars (false) at its next refresh.
     bool PieShown = false;
     QPushButton *Btn_ChartSele = nullptr;

@@ -6,3 +6,8 @@ TFrm_ViewGrid::TFrm_ViewGrid(Tessaro &app)
     setObjectName(QStringLiteral("Frm_ViewGrid"));
     resize(640, 480);
 }
+
+void TFrm_ViewGrid::ShowVoteDetail(int n)
+{
+    Q_UNUSED(n);
+}

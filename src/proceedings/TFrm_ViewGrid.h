@@ -12,6 +12,9 @@ class TFrm_ViewGrid final : public QWidget
 public:
     explicit TFrm_ViewGrid(Tessaro &app);
 
+    // The unit-by-unit list from the last per-unit reply of n bytes.
+    void ShowVoteDetail(int n);
+
 private:
     Tessaro &m_app;
 };
