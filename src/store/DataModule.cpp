@@ -18,9 +18,13 @@ const QString PassWordField = QStringLiteral("PassWord");
 const QString SerialNameField = QStringLiteral("SerialName");
 const QString FileIdField = QStringLiteral("FileID");
 
-// The access codes that start the program without host. They used to be
-// written into the program; now they are records, stored like the password.
-const char *const DefaultAccessCodes[3] = {"31904265", "702413", "47193628"};
+// The access codes that start the program without host, as the records a
+// first start writes: hashed once, so that the program file does not hold them.
+const char *const DefaultAccessCodeHashes[3] = {
+    "pbkdf2-sha256$300000$52AbdmfIj3BPboXBFFXkfA==$aQ+9bHUtfyRRdi6mjnMnOZ0AQZPuZW3YrbLUQGBMP6M=",
+    "pbkdf2-sha256$300000$PHkpJVsDs2ZmRfXHT1eglw==$uNv0z5YYgOQ1RoDIJoBdhDwwh35w7n6tUvIyjou2Xe0=",
+    "pbkdf2-sha256$300000$0LFFwPk727jMJ3WD0c5O3g==$hqg/f0LRrGwSIVfoD7B2JMUk4+W5h4y6n5iv+sWa4Ek=",
+};
 
 QAtomicInt g_connectionCounter;
 
@@ -158,8 +162,8 @@ void TFormDataModule::migrate(int fromVersion)
     QStringList secrets;
     if (fromVersion < 1) {
         secrets << PasswordHash::hash(QString());
-        for (const char *code : DefaultAccessCodes)
-            secrets << PasswordHash::hash(QString::fromLatin1(code));
+        for (const char *code : DefaultAccessCodeHashes)
+            secrets << QString::fromLatin1(code);
     }
 
     exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -241,8 +245,9 @@ bool TFormDataModule::PasswordMatches(const QString &candidate)
     const QString stored = ReadStoredPassword();
     if (!PasswordHash::verify(candidate, stored))
         return false;
-    // A password carried over in clear is replaced by its hash at first use.
-    if (!PasswordHash::isHashed(stored))
+    // A password carried over in clear, or hashed at a lower cost, is
+    // hashed anew at its first use.
+    if (PasswordHash::needsRehash(stored))
         WriteStoredPassword(candidate);
     return true;
 }
@@ -251,9 +256,14 @@ bool TFormDataModule::AccessCodeMatches(int index, const QString &candidate)
 {
     if (index < 1 || index > 3)
         return false;
-    const QString stored = ReadSettingField(QStringLiteral("AccessCode%1").arg(index));
+    const QString field = QStringLiteral("AccessCode%1").arg(index);
+    const QString stored = ReadSettingField(field);
     // Access codes only ever exist hashed; anything else is not a code.
-    return PasswordHash::isHashed(stored) && PasswordHash::verify(candidate, stored);
+    if (!PasswordHash::isHashed(stored) || !PasswordHash::verify(candidate, stored))
+        return false;
+    if (PasswordHash::needsRehash(stored))
+        WriteSettingField(field, candidate);
+    return true;
 }
 
 QString TFormDataModule::ReadStoredPortName()

@@ -125,6 +125,8 @@ private slots:
     void accessCodes_data();
     void accessCodes();
     void legacyPlainPassword();
+    void cheaperHashesRehashedAtLogin_data();
+    void cheaperHashesRehashedAtLogin();
     void gridFollowsTheCursor();
     void durableAfterKill();
 };
@@ -184,7 +186,7 @@ void TestDatabase::portName()
 
 void TestDatabase::reopenGoesToFirst()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {1, 2, 3});
     db.voteFile().last();
@@ -232,7 +234,7 @@ void TestDatabase::findProposal()
     QFETCH(FindResult, result);
     QFETCH(int, endRecNo);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addRawProposals(ids);
     db.ReopenProposalTable();
@@ -275,7 +277,7 @@ void TestDatabase::readField()
     QFETCH(QString, field);
     QFETCH(QString, expected);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     TableCursor &t = db.voteFile();
     t.append();
@@ -324,7 +326,7 @@ void TestDatabase::writeField()
     QFETCH(QString, value);
     QFETCH(QString, readBack);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     {
         TFormDataModule db;
         addProposals(db, {1, 2});
@@ -372,7 +374,7 @@ void TestDatabase::nextFileId()
     QFETCH(QVariantList, ids);
     QFETCH(int, expected);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addRawProposals(ids);
     if (expected == 0)
@@ -383,7 +385,7 @@ void TestDatabase::nextFileId()
 
 void TestDatabase::deleteAllThenNumberOne()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {1, 2, 5});
     QCOMPARE(db.NextFileId(), 6);
@@ -400,7 +402,7 @@ void TestDatabase::deleteAllThenNumberOne()
 
 void TestDatabase::tableOrderIsCreationOrder()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {3, 1, 2});
     TableCursor &t = db.voteFile();
@@ -419,7 +421,7 @@ void TestDatabase::tableOrderIsCreationOrder()
 
 void TestDatabase::valuesSurviveReopen()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     {
         TFormDataModule db;
         addProposals(db, {1, 2});
@@ -447,7 +449,7 @@ void TestDatabase::valuesSurviveReopen()
 
 void TestDatabase::otherWritersSeenAfterRefresh()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {1, 2});
     {
@@ -472,7 +474,7 @@ void TestDatabase::otherWritersSeenAfterRefresh()
 
 void TestDatabase::password()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     QVERIFY(db.PasswordMatches(QString()));
     QVERIFY(!db.PasswordMatches(QStringLiteral("x")));
@@ -521,14 +523,14 @@ void TestDatabase::accessCodes()
     QFETCH(QString, candidate);
     QFETCH(bool, matches);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     QCOMPARE(db.AccessCodeMatches(index, candidate), matches);
 }
 
 void TestDatabase::legacyPlainPassword()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     {
         OtherWriter w;
@@ -544,9 +546,44 @@ void TestDatabase::legacyPlainPassword()
     QVERIFY(!db.AccessCodeMatches(1, QString()));
 }
 
+// A hash from an older, cheaper setting still opens, and is replaced by one
+// at today's cost only when the secret was given right.
+void TestDatabase::cheaperHashesRehashedAtLogin_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("secret");
+    QTest::newRow("password") << QStringLiteral("PassWord") << QStringLiteral("4711");
+    QTest::newRow("access code") << QStringLiteral("AccessCode2") << QStringLiteral("702413");
+}
+
+void TestDatabase::cheaperHashesRehashedAtLogin()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, secret);
+    TestData data(TestData::Start::EmptyWithDatabase);
+    TFormDataModule db;
+    const QString cheap = PasswordHash::hash(secret, 1000);
+    {
+        OtherWriter w;
+        QVERIFY(w.exec(QStringLiteral("UPDATE Setting SET %1='%2'").arg(field, cheap)));
+    }
+    const auto matches = [&](const QString &candidate) {
+        return field == QLatin1String("PassWord") ? db.PasswordMatches(candidate) : db.AccessCodeMatches(2, candidate);
+    };
+    QVERIFY(!matches(secret + QLatin1Char('0')));
+    QCOMPARE(db.ReadSettingField(field), cheap); // a wrong entry changes nothing
+    QVERIFY(matches(secret));
+    const QString renewed = db.ReadSettingField(field);
+    QVERIFY(renewed != cheap);
+    QCOMPARE(renewed.section(QLatin1Char('$'), 1, 1).toInt(), PasswordHash::DefaultIterations);
+    QVERIFY(!PasswordHash::needsRehash(renewed));
+    QVERIFY(matches(secret));
+    QCOMPARE(db.ReadSettingField(field), renewed); // hashed once, not at every login
+}
+
 void TestDatabase::gridFollowsTheCursor()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {1, 2});
     ProposalTableModel model(db.voteFile());
@@ -578,7 +615,7 @@ void TestDatabase::gridFollowsTheCursor()
 
 void TestDatabase::durableAfterKill()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     { TFormDataModule create; }
 
     int next = 1;
