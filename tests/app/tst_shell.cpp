@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -54,6 +55,7 @@ private Q_SLOTS:
 void TestShell::secondInstanceIsRefused()
 {
     ScriptedDialogs dialogs;
+    TestData data; // the Chinese language file
     QTemporaryDir dir;
     const QString lock = dir.filePath(QStringLiteral("newmutex.lock"));
     SingleInstance first(lock);
@@ -66,6 +68,9 @@ void TestShell::secondInstanceIsRefused()
     QCOMPARE(dialogs.shown.first().text,
              QStringLiteral("\n程序已经运行,本系统只能同时运行一套当的前设备,请关闭所有程序再试!  "));
     QCOMPARE(int(QApplication::topLevelWidgets().size()), before);
+    // Its buttons speak Chinese like every other box.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+    qDeleteAll(qApp->findChildren<QTranslator *>());
 }
 
 void TestShell::lockThatCannotBeMadeDoesNotRefuse()
