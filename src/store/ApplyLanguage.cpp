@@ -229,8 +229,14 @@ void restoreRealTimeSignIn(TFormVote &form)
 void restoreTimeLimit(TFormVote &form)
 {
     VotePage &page = form.votePage();
-    int n = StrToInt(ReadIniText(Files::Settings, QStringLiteral("SysSet"),
-                                 QStringLiteral("VoteComboBoxLimiTimeIndex")));
+    int n = 0;
+    try {
+        n = StrToInt(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VoteComboBoxLimiTimeIndex")));
+    } catch (const ConversionError &e) {
+        // One bad setting must not leave the rest of the window untranslated.
+        dialogs().error(e.message());
+        n = 0;
+    }
     if (n < 0 || n > 20) {
         n = 0;
         dialogs().message(QStringLiteral("ErrID00121119,LimiTimeSetError."));

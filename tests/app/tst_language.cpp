@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void builtInLanguageShowsTimeDisplays();
     void resultViewStartsWithBars();
     void everyTargetExists();
+    void badTimeLimitLeavesNoCaptionBehind();
 };
 
 void TestLanguage::sameKeyInTwoSectionsReachesTwoMenuEntries()
@@ -92,6 +94,56 @@ void TestLanguage::timeLimitIndex()
     // The page itself is disabled while not shown: ask the control alone.
     QCOMPARE(page.Edit_Time->isEnabledTo(&page), selected != 0);
     QVERIFY(!page.Btn_VoteStop->isEnabledTo(&page));
+}
+
+namespace {
+// Every caption of the main window and the result view, by control name.
+QStringList Captions(TFormVote &vote)
+{
+    QStringList out;
+    const QList<QObject *> roots{&vote, &vote.app().resultView()};
+    for (QObject *root : roots) {
+        for (auto *a : root->findChildren<QAction *>())
+            out << a->objectName() + QLatin1Char('=') + a->text();
+        for (auto *b : root->findChildren<QAbstractButton *>())
+            out << b->objectName() + QLatin1Char('=') + b->text();
+        for (auto *l : root->findChildren<QLabel *>())
+            out << l->objectName() + QLatin1Char('=') + l->text();
+        for (auto *g : root->findChildren<QGroupBox *>())
+            out << g->objectName() + QLatin1Char('=') + g->title();
+        for (auto *c : root->findChildren<QComboBox *>())
+            for (int i = 0; i < c->count(); ++i)
+                out << c->objectName() + QLatin1Char('=') + c->itemText(i);
+    }
+    return out;
+}
+} // namespace
+
+// A time limit that is no number is reported, and the captions after it in
+// the table are still put in place.
+void TestLanguage::badTimeLimitLeavesNoCaptionBehind()
+{
+    AppFixture f;
+    setSetting("MenuFileName", QStringLiteral("English.lng"));
+    TFormVote &vote = f.app->vote();
+    setSetting("VoteComboBoxLimiTimeIndex", QStringLiteral("0"));
+    ApplyLanguage(vote);
+    const QStringList english = Captions(vote);
+    QVERIFY(english.contains(QStringLiteral("Menu_LineCheck=") + ReadLangText(QStringLiteral("PageCheck"), QStringLiteral("PgChkCaption"))));
+
+    setSetting("MenuFileName", QStringLiteral("Chinese.lng"));
+    ApplyLanguage(vote);
+    QVERIFY(Captions(vote) != english);
+    setSetting("MenuFileName", QStringLiteral("English.lng"));
+    setSetting("VoteComboBoxLimiTimeIndex", QStringLiteral("x2"));
+    f.dialogs.clear();
+
+    ApplyLanguage(vote);
+
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(vote.votePage().ComboBox_LimiTime->currentIndex(), 0);
+    QCOMPARE(Captions(vote), english);
 }
 
 void TestLanguage::realTimeSignInFollowsSetting_data()
