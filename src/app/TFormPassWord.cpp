@@ -98,7 +98,9 @@ void TFormPassWord::FormShow(const QSize &screen)
     QPixmap logo(DataRoot::path(QStringLiteral("Logo.jpg")));
     if (!logo.isNull())
         Image1->setPixmap(logo);
-    // 4.
+    // 4. Without a language file the built-in captions stay.
+    if (!LanguageFileFound())
+        return;
     BitBtn_Ok->setText(ReadLangText(section, QStringLiteral("BtnOK")));
     BitBtn_Exit->setText(ReadLangText(section, QStringLiteral("BtnExit")));
     Label1->setText(ReadLangText(section, QStringLiteral("EnterPass")));

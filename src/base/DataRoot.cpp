@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <optional>
+#include <unistd.h>
+
 namespace {
 QString g_root;
 
@@ -31,6 +34,34 @@ void seedCopy(const QString &from, const QString &to)
         QFile::copy(src, dst);
         QFile(dst).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+// The old platform's file names ignore letter case ("english.lng" is
+// English.lng): a name missing as written is looked up that way, part by part.
+std::optional<QString> resolveIgnoringCase(const QString &relative)
+{
+    QString at = g_root;
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".."))
+            return std::nullopt; // only names inside the data folder
+        const QString direct = at + QLatin1Char('/') + part;
+        if (QFileInfo::exists(direct)) {
+            at = direct;
+            continue;
+        }
+        QString found;
+        const QStringList entries = QDir(at).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString &entry : entries) {
+            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                found = entry;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return std::nullopt;
+        at += QLatin1Char('/') + found;
+    }
+    return at;
 }
 } // namespace
 
@@ -71,7 +102,10 @@ QString path(const QString &relative)
         rel.remove(0, 2);
     if (rel.startsWith(QLatin1String("DataBase/"), Qt::CaseInsensitive))
         rel.remove(0, 9);
-    return g_root + QLatin1Char('/') + rel;
+    const QString exact = g_root + QLatin1Char('/') + rel;
+    if (rel.isEmpty() || ::access(QFile::encodeName(exact).constData(), F_OK) == 0)
+        return exact;
+    return resolveIgnoringCase(rel).value_or(exact);
 }
 
 } // namespace DataRoot

@@ -18,6 +18,8 @@ QString root();
 
 // Absolute path of a file given relative to the data root. A leading
 // "DataBase\" or "DataBase/" (the form the old program used) is accepted.
+// When the name as written does not exist, an entry that differs only in
+// letter case is used.
 QString path(const QString &relative);
 
 } // namespace DataRoot

@@ -318,6 +318,9 @@ void applyRow(TFormVote &form, const Row &row)
 
 void ApplyLanguage(TFormVote &form)
 {
+    // Without a language file the built-in captions beat empty ones.
+    if (!LanguageFileFound())
+        return;
     for (const Row &row : kRows)
         applyRow(form, row);
 }

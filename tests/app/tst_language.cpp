@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/TFormPassWord.h"
 #include "app/TFormVote.h"
 #include "app/TessaroApplication.h"
 #include "proceedings/SignInPage.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void resultViewStartsWithBars();
     void everyTargetExists();
     void badTimeLimitLeavesNoCaptionBehind();
+    void missingLanguageFileKeepsBuiltInTexts();
 };
 
 void TestLanguage::sameKeyInTwoSectionsReachesTwoMenuEntries()
@@ -144,6 +147,24 @@ void TestLanguage::badTimeLimitLeavesNoCaptionBehind()
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(vote.votePage().ComboBox_LimiTime->currentIndex(), 0);
     QCOMPARE(Captions(vote), english);
+}
+
+void TestLanguage::missingLanguageFileKeepsBuiltInTexts()
+{
+    AppFixture f;
+    QVERIFY(QFile::remove(f.data.file(QStringLiteral("Chinese.lng"))));
+    setSetting("MenuFileName", QStringLiteral("Chinese.lng"));
+    f.dialogs.clear();
+
+    f.app->start();
+    ApplyLanguage(f.app->vote());
+
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(f.data.file(QStringLiteral("Chinese.lng"))));
+    QCOMPARE(f.dialogs.shown.first().kind, QStringLiteral("error"));
+    QCOMPARE(f.app->passWord().BitBtn_Ok->text(), QStringLiteral(" 确 认"));
+    QCOMPARE(f.app->vote().findChild<QAction *>(QStringLiteral("Menu_LineCheck"))->text(), QStringLiteral("线路检查"));
+    f.app->passWord().close();
 }
 
 void TestLanguage::realTimeSignInFollowsSetting_data()

@@ -75,6 +75,8 @@ private slots:
 
     void langTextFollowsMenuFileName();
     void langTextMissingPieces();
+    void namesIgnoreLetterCaseWhenMissing_data();
+    void namesIgnoreLetterCaseWhenMissing();
     void writtenKeySurvivesRestart();
 };
 
@@ -598,6 +600,37 @@ void TestIniFile::langTextFollowsMenuFileName()
     // Changed by another program.
     data.write(Files::Settings, "[SysSet]\r\nMenuFileName=English.ini\r\n");
     QCOMPARE(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")), QStringLiteral("Conference System"));
+}
+
+// Resolved as written when that exists, else regardless of letter case.
+void TestIniFile::namesIgnoreLetterCaseWhenMissing_data()
+{
+    QTest::addColumn<QString>("named");   // MenuFileName
+    QTest::addColumn<QStringList>("files"); // in the data folder, each with its own title
+    QTest::addColumn<QString>("title");   // what the language text reads; empty: no file
+    QTest::newRow("exact") << "English.lng" << QStringList{"English.lng"} << "English.lng";
+    QTest::newRow("lower case name") << "english.lng" << QStringList{"English.lng"} << "English.lng";
+    QTest::newRow("upper case name") << "ENGLISH.LNG" << QStringList{"English.lng"} << "English.lng";
+    QTest::newRow("old prefix, other case") << "database\\english.lng" << QStringList{"English.lng"} << "English.lng";
+    QTest::newRow("exact one wins") << "english.lng" << QStringList{"English.lng", "english.lng"} << "english.lng";
+    QTest::newRow("sub folder") << "lang/english.lng" << QStringList{"Lang/English.lng"} << "Lang/English.lng";
+    QTest::newRow("missing") << "French.lng" << QStringList{"English.lng"} << "";
+    QTest::newRow("outside the folder") << "../english.lng" << QStringList{"English.lng"} << "";
+}
+
+void TestIniFile::namesIgnoreLetterCaseWhenMissing()
+{
+    QFETCH(QString, named);
+    QFETCH(QStringList, files);
+    QFETCH(QString, title);
+    TestData data(false);
+    data.write(Files::Settings, "[SysSet]\r\nMenuFileName=" + named.toUtf8() + "\r\n");
+    for (const QString &file : files) {
+        QDir().mkpath(QFileInfo(data.file(file)).absolutePath());
+        data.write(file, "[MenuOEM]\r\nAppTitle=" + file.toUtf8() + "\r\n");
+    }
+    QCOMPARE(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")), title);
+    QCOMPARE(LanguageFileFound(), !title.isEmpty());
 }
 
 void TestIniFile::langTextMissingPieces()
