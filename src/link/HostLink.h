@@ -16,7 +16,9 @@
 struct ReplyHandlers
 {
     std::function<void(int)> meetingPlace, lineCheck, signIn, checkSysSet, ballotResult, helloReply;
-    std::function<void()> versionReport, videoSet;
+    // The buffer holds older bytes behind a short reply: only `length` are its own.
+    std::function<void(int)> versionReport;
+    std::function<void()> videoSet;
 };
 
 // The link state of the run and the one way frames reach the host. Lives on

@@ -38,7 +38,7 @@ struct Fixture
         link.handlers.checkSysSet = record("checkSysSet");
         link.handlers.ballotResult = record("ballotResult");
         link.handlers.helloReply = record("helloReply");
-        link.handlers.versionReport = [this] { calls.append(QStringLiteral("versionReport")); };
+        link.handlers.versionReport = record("versionReport");
         link.handlers.videoSet = [this] { calls.append(QStringLiteral("videoSet")); };
         if (open)
             link.OpenHostPort();
@@ -235,7 +235,7 @@ void TestHostLink::dispatch_data()
     QTest::newRow("PingYiStop") << Tag::PingYiStop << "ballotResult:4" << Tag::DoNothing;
     QTest::newRow("SeleTestCom") << Tag::SeleTestCom << none << Tag::SeleTestCom;
     QTest::newRow("StartSeleTestCom") << Tag::StartSeleTestCom << "helloReply:4" << Tag::DoNothing;
-    QTest::newRow("GetMcuVer") << Tag::GetMcuVer << "versionReport" << Tag::DoNothing;
+    QTest::newRow("GetMcuVer") << Tag::GetMcuVer << "versionReport:4" << Tag::DoNothing;
     QTest::newRow("GetVideoSet") << Tag::GetVideoSet << "videoSet" << Tag::DoNothing;
     QTest::newRow("DoNothing") << Tag::DoNothing << none << Tag::DoNothing;
     QTest::newRow("empty at start") << QString() << none << QString();
