@@ -86,3 +86,9 @@ RadioGroup *radioGroup(const char *name, const QStringList &items, QWidget *pare
     group->SetItemIndex(0);
     return group;
 }
+
+void MaskWithStars(QWidget *passwordBox)
+{
+    // Style sheets are the toolkit's only way to set the mask character.
+    passwordBox->setStyleSheet(passwordBox->styleSheet() + QStringLiteral(" QLineEdit { lineedit-password-character: 42; }"));
+}

@@ -1,5 +1,6 @@
 #include "app/TFormPassWord.h"
 
+#include "app/Controls.h"
 #include "app/Tessaro.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -38,6 +39,7 @@ TFormPassWord::TFormPassWord(Tessaro &app)
     Edit_PassWard->setObjectName(QStringLiteral("Edit_PassWard"));
     Edit_PassWard->setMaxLength(15);
     Edit_PassWard->setEchoMode(QLineEdit::Password);
+    MaskWithStars(Edit_PassWard);
     BitBtn_Ok = new QPushButton(QStringLiteral(" 确 认"), this);
     BitBtn_Ok->setObjectName(QStringLiteral("BitBtn_Ok"));
     BitBtn_Ok->setDefault(true);

@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/TFormPassWord.h"
+
+#include <QStyle>
 #include "app/TFormVote.h"
 #include "app/TFormWelcom.h"
 #include "app/TessaroApplication.h"
@@ -84,6 +86,9 @@ void TestStartup::login()
     QVERIFY(login.isVisible());
     f.dialogs.clear();
 
+    // "*" for each typed character, not the style's dot.
+    QCOMPARE(login.Edit_PassWard->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login.Edit_PassWard),
+             int('*'));
     login.Edit_PassWard->setText(typed);
     QTest::keyClick(login.Edit_PassWard, Qt::Key_Return);
 
