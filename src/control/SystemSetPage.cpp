@@ -157,6 +157,7 @@ SystemSetPage::SystemSetPage(TFormVote &form)
     Btn_OpenGrndFrm = button("Btn_OpenGrndFrm", "会场控制", this);
     BitBtn_ChangePin = button("BitBtn_ChangePin", "修改密码", this);
     Button_ExitSys = button("Button_ExitSys", "退出系统", this);
+    Btn_BackupDb = button("Btn_BackupDb", "备份数据库", this);
 
     auto *left = new QVBoxLayout;
     left->addWidget(GroupBox_CellControl);
@@ -171,6 +172,7 @@ SystemSetPage::SystemSetPage(TFormVote &form)
     actions->addWidget(Btn_OpenGrndFrm, 0, 1);
     actions->addWidget(BitBtn_ChangePin, 1, 0);
     actions->addWidget(Button_ExitSys, 1, 1);
+    actions->addWidget(Btn_BackupDb, 2, 0);
     right->addLayout(actions);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
@@ -178,6 +180,7 @@ SystemSetPage::SystemSetPage(TFormVote &form)
 
     connect(BitBtn_ChangePin, &QPushButton::clicked, this, &SystemSetPage::BitBtn_ChangePinClick);
     connect(Button_ExitSys, &QPushButton::clicked, &m_form, &TFormVote::RequestClose);
+    connect(Btn_BackupDb, &QPushButton::clicked, this, [this] { OfferDatabaseBackup(m_form.app().dataModule()); });
 }
 
 void SystemSetPage::BitBtn_ChangePinClick()

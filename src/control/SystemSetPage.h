@@ -88,6 +88,7 @@ public:
     QPushButton *Btn_OpenGrndFrm = nullptr;
     QPushButton *BitBtn_ChangePin = nullptr;
     QPushButton *Button_ExitSys = nullptr;
+    QPushButton *Btn_BackupDb = nullptr;
 
 private:
     TFormVote &m_form;

@@ -2,10 +2,15 @@
 
 #include "base/Convert.h"
 #include "base/DataRoot.h"
+#include "base/Dialogs.h"
 #include "store/IniFile.h"
 #include "store/PasswordHash.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -136,6 +141,9 @@ void TFormDataModule::openDatabase()
         throw DatabaseError(QStringLiteral("Cannot use the database %1: %2").arg(file, q.lastError().text()));
     q.finish();
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // Operators copy the data folder during a meeting: each commit is folded
+    // into ChDat.db at once, so the file alone holds the last results.
+    exec(QStringLiteral("PRAGMA wal_autocheckpoint=1"));
 
     if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
         throw DatabaseError(QStringLiteral("Cannot check the database %1: %2").arg(file, q.lastError().text()));
@@ -362,4 +370,33 @@ int TFormDataModule::NextFileId()
     while (q.next())
         highest = std::max(highest, StrToInt(q.value(0).toString().trimmed()));
     return highest + 1;
+}
+
+void TFormDataModule::BackupTo(const QString &target)
+{
+    // VACUUM INTO refuses to overwrite; the operator already agreed to replace it.
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        throw DatabaseError(QStringLiteral("Cannot replace %1").arg(target));
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(target);
+    if (!q.exec())
+        throw DatabaseError(QStringLiteral("Cannot write the copy %1: %2").arg(target, q.lastError().text()));
+}
+
+bool OfferDatabaseBackup(TFormDataModule &db)
+{
+    const QString proposed = QDir::homePath() + QStringLiteral("/ChDat-%1.db")
+                                                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
+    const QString target = dialogs().saveFileName(QStringLiteral("备份数据库"), proposed, QStringLiteral("*.db"));
+    if (target.isEmpty())
+        return false;
+    try {
+        db.BackupTo(target);
+    } catch (const DatabaseError &e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    dialogs().message(QStringLiteral("备份数据库: %1").arg(QDir::toNativeSeparators(target)));
+    return true;
 }

@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void closeAfterSignInStartResetsTwice();
     void closeRefusedWhileVotingStillSavesSettings();
     void closeAnsweredNoStaysOpen();
+    void backupButtonWritesWholeCopy();
     void unwritableSettingsReportedOnceAtClose_data();
     void unwritableSettingsReportedOnceAtClose();
     void conversionErrorInHandlerIsShownAndProgramGoesOn();
@@ -304,6 +307,40 @@ void TestShell::unwritableSettingsReportedOnceAtClose()
     QCOMPARE(f.data.read(QStringLiteral("ChSet.mdb")), bytes);
     IniCache::clear();
     QCOMPARE((QStringList{setting("VotePass"), setting("SignRealTimeEnb"), setting("VoteComboBoxLimiTimeIndex")}), before);
+}
+
+void TestShell::backupButtonWritesWholeCopy()
+{
+    AppFixture f;
+    auto *backup = f.app->vote().findChild<QPushButton *>(QStringLiteral("Btn_BackupDb"));
+    QVERIFY(backup);
+    QCOMPARE(backup->text(), QStringLiteral("备份数据库"));
+    const QString target = f.data.file(QStringLiteral("backup.db"));
+    f.dialogs.files.enqueue(target);
+    f.dialogs.clear();
+    Q_EMIT backup->clicked(); // the page is not shown: pressed as if it were
+    QCOMPARE(f.dialogs.count(QStringLiteral("save")), 1);
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
+    QCOMPARE(f.dialogs.count(QStringLiteral("message")), 1);
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup-check"));
+        c.setDatabaseName(target);
+        QVERIFY(c.open());
+        QSqlQuery q(c);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM TxtOnly")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 8);
+        q.finish();
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("backup-check"));
+    // A cancelled choice writes nothing and says nothing more.
+    f.dialogs.files.enqueue(QString());
+    f.dialogs.clear();
+    Q_EMIT backup->clicked();
+    QCOMPARE(f.dialogs.count(QStringLiteral("save")), 1);
+    QCOMPARE(f.dialogs.shown.size(), 1);
 }
 
 void TestShell::conversionErrorInHandlerIsShownAndProgramGoesOn()

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -129,6 +130,8 @@ private slots:
     void cheaperHashesRehashedAtLogin();
     void gridFollowsTheCursor();
     void durableAfterKill();
+    void fileAloneHoldsTheLastPost();
+    void backupCopyIsWhole();
 };
 
 void TestDatabase::firstStart()
@@ -651,6 +654,59 @@ void TestDatabase::durableAfterKill()
         QVERIFY(!posted.isEmpty());
         next = db.NextFileId();
     }
+}
+
+// What an operator gets who copies ChDat.db (and nothing beside it) while
+// the program runs, right after a post.
+void TestDatabase::fileAloneHoldsTheLastPost()
+{
+    TestData data(TestData::Start::EmptyWithDatabase);
+    QTemporaryDir copies;
+    TFormDataModule db;
+    for (int i = 1; i <= 3; ++i) {
+        TableCursor &t = db.voteFile();
+        t.append();
+        t.setField(QStringLiteral("FileID"), i);
+        t.post();
+        db.WriteVoteFileField(QStringLiteral("ResultD1"), QString::number(40 + i));
+        const QString copy = copies.filePath(QStringLiteral("copy%1.db").arg(i));
+        QVERIFY(QFile::copy(data.file(QStringLiteral("ChDat.db")), copy));
+        TestData elsewhere(TestData::Start::Empty);
+        QVERIFY(QFile::copy(copy, elsewhere.file(QStringLiteral("ChDat.db"))));
+        QFile::setPermissions(elsewhere.file(QStringLiteral("ChDat.db")), QFile::ReadOwner | QFile::WriteOwner);
+        TFormDataModule copied;
+        QCOMPARE(copied.voteFile().recordCount(), i);
+        QCOMPARE(copied.FindProposal(i), FindResult::Found);
+        QCOMPARE(copied.ReadVoteFileField(QStringLiteral("ResultD1")), QString::number(40 + i));
+    }
+}
+
+void TestDatabase::backupCopyIsWhole()
+{
+    TestData data(TestData::Start::EmptyWithDatabase);
+    TFormDataModule db;
+    TableCursor &t = db.voteFile();
+    t.append();
+    t.setField(QStringLiteral("FileID"), 7);
+    t.post();
+    const QString target = data.file(QStringLiteral("备份 copy.db"));
+    data.write(QStringLiteral("备份 copy.db"), "an older copy");
+    db.BackupTo(target);
+    db.BackupTo(target); // replaced again
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup-check"));
+        c.setDatabaseName(target);
+        QVERIFY(c.open());
+        QSqlQuery q(c);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        QVERIFY(q.exec(QStringLiteral("SELECT FileID FROM VoteFile")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 7);
+        q.finish();
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("backup-check"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.BackupTo(data.file(QStringLiteral("no-such-folder/copy.db"))));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
