@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -72,6 +73,7 @@ QString init(const QString &appDir)
     const QString shipped = QDir(appDir).absoluteFilePath(QStringLiteral("DataBase"));
     if (QFileInfo(shipped).isDir() && folderWritable(shipped)) {
         g_root = shipped;
+        removeStaleTemporaries();
         return g_root;
     }
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
@@ -80,8 +82,26 @@ QString init(const QString &appDir)
         seedCopy(shipped, user);
     else
         QDir().mkpath(user);
+    // The database beside the settings holds the password hashes: private.
+    QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     g_root = user;
+    removeStaleTemporaries();
     return g_root;
+}
+
+int removeStaleTemporaries()
+{
+    // A settings write killed half-way leaves its temporary copy as
+    // "<file>.XXXXXX" beside the file; nothing else would ever remove it.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(g_root);
+    int removed = 0;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = temporary.match(name);
+        if (m.hasMatch() && QFileInfo(dir.filePath(m.captured(1))).isFile() && QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }
 
 void setRoot(const QString &folder)

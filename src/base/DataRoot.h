@@ -11,6 +11,10 @@ namespace DataRoot {
 // Chooses the root for a program living in appDir. Returns the chosen folder.
 QString init(const QString &appDir);
 
+// Removes the temporary copies that settings writes killed half-way left
+// beside their files ("ChSet.mdb.a1B2c3"); returns how many. Run by init().
+int removeStaleTemporaries();
+
 // Uses the given folder as it is (tests, the demo copy).
 void setRoot(const QString &folder);
 

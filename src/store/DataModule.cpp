@@ -141,6 +141,10 @@ void TFormDataModule::openDatabase()
         throw DatabaseError(QStringLiteral("Cannot use the database %1: %2").arg(file, q.lastError().text()));
     q.finish();
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // It holds the password hashes: the owner's alone, like its log files.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(file + suffix))
+            QFile::setPermissions(file + suffix, QFile::ReadOwner | QFile::WriteOwner);
     // Operators copy the data folder during a meeting: each commit is folded
     // into ChDat.db at once, so the file alone holds the last results.
     exec(QStringLiteral("PRAGMA wal_autocheckpoint=1"));

@@ -1,5 +1,6 @@
 #include "TestData.h"
 #include "base/Convert.h"
+#include "base/DataRoot.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 #include "store/PasswordHash.h"
@@ -11,6 +12,9 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -132,6 +136,8 @@ private slots:
     void durableAfterKill();
     void fileAloneHoldsTheLastPost();
     void backupCopyIsWhole();
+    void dataFolderIsPrivate();
+    void staleTemporariesRemovedAtStart();
 };
 
 void TestDatabase::firstStart()
@@ -707,6 +713,48 @@ void TestDatabase::backupCopyIsWhole()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("backup-check"));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, db.BackupTo(data.file(QStringLiteral("no-such-folder/copy.db"))));
+}
+
+void TestDatabase::dataFolderIsPrivate()
+{
+    const QString previous = DataRoot::root();
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir program; // no DataBase folder beside it: the per-user copy is used
+    const QString root = DataRoot::init(program.path());
+    QVERIFY(root.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther;
+    const auto rwx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QCOMPARE(QFileInfo(root).permissions() & (others | rwx), rwx);
+    {
+        TFormDataModule db;
+        db.WriteStoredPassword(QStringLiteral("4711"));
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            const QString f = TFormDataModule::databaseFile() + QLatin1String(suffix);
+            if (QFileInfo::exists(f))
+                QCOMPARE(QFileInfo(f).permissions() & (others | rwx), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    QVERIFY(QFileInfo::exists(TFormDataModule::databaseFile()));
+    QDir(root).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
+    DataRoot::setRoot(previous);
+}
+
+void TestDatabase::staleTemporariesRemovedAtStart()
+{
+    TestData data(TestData::Start::Empty);
+    const QStringList kept{"ChSet.mdb", "NamList.mdb", "Chinese.lng", "ChSet.mdb.bak1", "Other.mdb.a1B2c3", "ChSet.mdb.a1B2c",
+                           "ChDat.db-wal"};
+    const QStringList stale{"ChSet.mdb.a1B2c3", "NamList.mdb.ZZZZZZ", "Chinese.lng.000000"};
+    for (const QString &name : kept + stale)
+        data.write(name, "x");
+    QCOMPARE(DataRoot::removeStaleTemporaries(), int(stale.size()));
+    QStringList left = QDir(data.root()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
