@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "SqliteFile.h"
 
 #include "app/AboutPage.h"
 #include "app/SingleInstance.h"
@@ -322,19 +323,8 @@ void TestShell::backupButtonWritesWholeCopy()
     QCOMPARE(f.dialogs.count(QStringLiteral("save")), 1);
     QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
     QCOMPARE(f.dialogs.count(QStringLiteral("message")), 1);
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup-check"));
-        c.setDatabaseName(target);
-        QVERIFY(c.open());
-        QSqlQuery q(c);
-        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
-        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM TxtOnly")) && q.next());
-        QCOMPARE(q.value(0).toInt(), 8);
-        q.finish();
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("backup-check"));
+    QCOMPARE(SqliteValue(target, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(SqliteValue(target, QStringLiteral("SELECT COUNT(*) FROM TxtOnly")), QStringLiteral("8"));
     // A cancelled choice writes nothing and says nothing more.
     f.dialogs.files.enqueue(QString());
     f.dialogs.clear();

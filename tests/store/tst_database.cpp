@@ -1,3 +1,4 @@
+#include "SqliteFile.h"
 #include "TestData.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
@@ -699,19 +700,8 @@ void TestDatabase::backupCopyIsWhole()
     data.write(QStringLiteral("备份 copy.db"), "an older copy");
     db.BackupTo(target);
     db.BackupTo(target); // replaced again
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup-check"));
-        c.setDatabaseName(target);
-        QVERIFY(c.open());
-        QSqlQuery q(c);
-        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
-        QVERIFY(q.exec(QStringLiteral("SELECT FileID FROM VoteFile")) && q.next());
-        QCOMPARE(q.value(0).toInt(), 7);
-        q.finish();
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("backup-check"));
+    QCOMPARE(SqliteValue(target, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(SqliteValue(target, QStringLiteral("SELECT FileID FROM VoteFile")), QStringLiteral("7"));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, db.BackupTo(data.file(QStringLiteral("no-such-folder/copy.db"))));
 }
 
