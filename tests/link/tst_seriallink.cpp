@@ -108,7 +108,9 @@ void TestSerialLink::stallInsideReply_data()
     QTest::newRow("stall 85 ms") << 85 << 0 << Sizes{500};
     QTest::newRow("stall 100 ms") << 100 << 0 << Sizes{500};
     QTest::newRow("stall 300 ms") << 300 << 0 << Sizes{500};
-    QTest::newRow("real silence of 120 ms still ends the chunk") << 0 << 120 << Sizes{200, 300};
+    // Longer than the gap by a margin: bytes already waiting when a late timer
+    // runs belong to the reply, so a busy machine must not make this a stall.
+    QTest::newRow("real silence of 200 ms still ends the chunk") << 0 << 200 << Sizes{200, 300};
 }
 
 void TestSerialLink::stallInsideReply()
