@@ -5,6 +5,7 @@
 #include "app/TFormWelcom.h"
 #include "camera/CameraPage.h"
 #include "control/TFrm_MeetingPlace.h"
+#include "control/SystemSetPage.h"
 #include "control/TFrm_advance.h"
 #include "delegates/TFrm_CellList.h"
 #include "link/HostLink.h"
@@ -40,6 +41,7 @@ Tessaro::Tessaro()
     // Replies reach the pages that wait for them.
     HostLink &l = link();
     l.handlers.lineCheck = [this](int n) { m_vote->lineCheckPage().LineCheckReply(n); };
+    l.handlers.checkSysSet = [this](int n) { m_vote->systemSetPage().CheckSysSetReply(n); };
 
     QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });
 }

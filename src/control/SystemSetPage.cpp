@@ -3,8 +3,18 @@
 #include "app/RadioGroup.h"
 #include "app/Controls.h"
 #include "app/TFormVote.h"
+#include "app/Cursor.h"
 #include "app/Tessaro.h"
+#include "base/Convert.h"
 #include "base/Dialogs.h"
+#include "base/Timing.h"
+#include "control/HostStateReply.h"
+#include "control/TFrm_MeetingPlace.h"
+#include "control/TFrm_advance.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
+#include "proceedings/LineCheckPage.h"
+#include "proceedings/SignInPage.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 
@@ -15,9 +25,55 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSlider>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+const QString kSection = QStringLiteral("PagSysSet");
+const QString kSysSet = QStringLiteral("SysSet");
+const QString kSystemTitle = QStringLiteral(" 系统提示!");
+constexpr int ReportLines = 8;
+constexpr int ChairmanPauseMs = 100;
+constexpr int ResetPauseMs = 200;
+constexpr int SwitchPauseMs = 300;
+constexpr int UnitMax = 500;
+constexpr int ChairmanListMax = 16;
+
+QString lang(const char *key)
+{
+    return ReadLangText(kSection, QString::fromLatin1(key));
+}
+
+QString setting(const char *key)
+{
+    return ReadIniText(Files::Settings, kSysSet, QString::fromLatin1(key));
+}
+
+void store(const char *key, const QString &value)
+{
+    WriteIniText(Files::Settings, kSysSet, QString::fromLatin1(key), value);
+}
+
+// Keys that store the level positions, in the order the level timer writes them.
+struct LevelKey
+{
+    Level level;
+    const char *key;
+};
+constexpr std::array<LevelKey, LevelCount> kLevelKeys{{
+    {Level::Treble, "Treble"},
+    {Level::Mediant, "Mediant"},
+    {Level::Bass, "Bass"},
+    {Level::Volume, "VolumeMain"},
+    {Level::Phone, "VolumePhone"},
+    {Level::LineIn, "VolumeLine"},
+    {Level::AutoLeve, "AutoSpkLeve"},
+}};
+} // namespace
 
 SystemSetPage::SystemSetPage(TFormVote &form)
     : QWidget(&form), m_form(form)
@@ -54,7 +110,7 @@ SystemSetPage::SystemSetPage(TFormVote &form)
     cellGrid->addWidget(Bitn_SetCellNumAtOnce, 2, 2);
 
     // Speaking rules: one row per setting, list then its confirm button.
-    auto *speaking = new QGroupBox(QStringLiteral("发言设置"), this);
+    auto *speaking = named(new QGroupBox(QStringLiteral("发言设置"), this), "GroupBox_SpkSet");
     LabWorkMode = label("LabWorkMode", "发言模式:", speaking);
     ComboBox_SetWorkMode = choiceList("ComboBox_SetWorkMode",
                                       {QStringLiteral("先进先出"), QStringLiteral("后进后出"),
@@ -181,6 +237,508 @@ SystemSetPage::SystemSetPage(TFormVote &form)
     connect(BitBtn_ChangePin, &QPushButton::clicked, this, &SystemSetPage::BitBtn_ChangePinClick);
     connect(Button_ExitSys, &QPushButton::clicked, &m_form, &TFormVote::RequestClose);
     connect(Btn_BackupDb, &QPushButton::clicked, this, [this] { OfferDatabaseBackup(m_form.app().dataModule()); });
+
+    const auto on = [this](QPushButton *b, void (SystemSetPage::*handler)()) {
+        connect(b, &QPushButton::clicked, this, handler);
+    };
+    on(suiButton1, &SystemSetPage::suiButton1Click);
+    on(suiButton3, &SystemSetPage::suiButton3Click);
+    on(Bitn_OpenCell, &SystemSetPage::suitempBitn_OpenCellClick);
+    on(Bitn_CloseCell, &SystemSetPage::suitempBitn_CloseCellClick);
+    on(Bitn_CloseAll, &SystemSetPage::suitempBitn_CloseAllClick);
+    on(Bitn_SysRest, &SystemSetPage::suitempBitn_SysRestClick);
+    on(Bitn_SetSpkCellMuch, &SystemSetPage::suitempBitn_SetSpkCellMuchClick);
+    on(Bitn_SetCellNumAtOnce, &SystemSetPage::suitempBitn_SetCellNumAtOnceClick);
+    on(Btn_SetWorkMode, &SystemSetPage::suitempBtn_SetWorkModeClick);
+    on(Btn_SetSpkMuch, &SystemSetPage::suitempBtn_SetSpkMuchClick);
+    on(Btn_SetAutoTime, &SystemSetPage::suitempBtn_SetAutoTimeClick);
+    on(Btn_SetChairNum, &SystemSetPage::suitempBtn_SetChairNumClick);
+    on(Btn_SetChairSnd, &SystemSetPage::suitempBtn_SetChairSndClick);
+    on(suiBtn_AutoOpen, &SystemSetPage::suiBtn_AutoOpenClick);
+    on(suiBtn_CardEnb, &SystemSetPage::suiBtn_CardEnbClick);
+    on(suiBtn_CardDis, &SystemSetPage::suiBtn_CardDisClick);
+    on(suiButton_LcdEnb, &SystemSetPage::suiButton_LcdEnbClick);
+    on(suiButton_LcdDis, &SystemSetPage::suiButton_LcdDisClick);
+    on(suiBtn_Advance, &SystemSetPage::suiBtn_AdvanceClick);
+    on(Btn_OpenGrndFrm, &SystemSetPage::Btn_OpenGrndFrmClick);
+    on(Btn_ViewModeState, &SystemSetPage::suitempBtn_ViewModeStateClick);
+    for (const LevelKey &k : kLevelKeys) {
+        const Level level = k.level;
+        connect(levelBar(level), &QSlider::valueChanged, this,
+                [this, level](int position) { LevelChange(level, position); });
+    }
+    connect(m_form.Timer_Tone, &QTimer::timeout, this, &SystemSetPage::Timer_ToneTimer);
+    connect(m_form.Timer_ChkSysSet, &QTimer::timeout, this, &SystemSetPage::Timer_ChkSysSetTimer);
+    connect(m_form.Timer_Auto_Init_Set, &QTimer::timeout, this, &SystemSetPage::Timer_Auto_Init_SetTimer);
+}
+
+QSlider *SystemSetPage::levelBar(Level level) const
+{
+    switch (level) {
+    case Level::Treble: return TrackBar_Treble;
+    case Level::Mediant: return TrackBar_Mediant;
+    case Level::Bass: return TrackBar_Bass;
+    case Level::LineIn: return TrackBar_LineIn;
+    case Level::Phone: return TrackBar_Phone;
+    case Level::Volume: return TrackBar_Volume;
+    case Level::AutoLeve: return TrackBar_AutoLeve;
+    }
+    return nullptr;
+}
+
+QString SystemSetPage::reportLine(int line) const
+{
+    return RichEdit_SysSet->document()->findBlockByNumber(line).text();
+}
+
+void SystemSetPage::setReportLine(int line, const QString &text)
+{
+    QStringList lines = RichEdit_SysSet->toPlainText().split(QLatin1Char('\n'));
+    while (lines.size() < ReportLines)
+        lines.append(QString());
+    lines[line] = text;
+    RichEdit_SysSet->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+// The buttons that send one setting: disabled, with the busy cursor, while it goes out.
+void SystemSetPage::sendWithButton(QPushButton *button, CommandPair pair)
+{
+    button->setEnabled(false);
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(pair);
+    button->setEnabled(true);
+    SetBusyCursor(false);
+}
+
+// --------------------------------------------------------------- unit control
+
+void SystemSetPage::suiButton1Click()
+{
+    if (const auto n = NumberInRange(Edit_CellNum->text(), 1, 250)) {
+        Edit_CellNum->setText(QString::number(*n < m_form.state().UnitCount ? *n + 1 : *n));
+        Edit_CellNum->setFocus();
+    }
+}
+
+void SystemSetPage::suiButton3Click()
+{
+    if (const auto n = NumberInRange(Edit_CellNum->text(), 1, 250)) {
+        Edit_CellNum->setText(QString::number(*n > 1 ? *n - 1 : *n));
+        Edit_CellNum->setFocus();
+    }
+}
+
+void SystemSetPage::suitempBitn_OpenCellClick()
+{
+    const QString text = Edit_CellNum->text().trimmed();
+    if (text == QLatin1String("Set")) {
+        SetBusyCursor(true);
+        m_form.Timer_Auto_Init_Set->start();
+        const QStringList start{QString(), QStringLiteral(" 系统自动设置中,请稍后... "), QString(),
+                                QStringLiteral(" 步骤一: "), QString(), QString(), QString(), QString()};
+        RichEdit_SysSet->setPlainText(start.join(QLatin1Char('\n')));
+        return;
+    }
+    const auto unit = NumberInRange(text, 1, UnitMax);
+    if (!unit) {
+        dialogs().warning(kSystemTitle, QStringLiteral("\n 单元号输入有误,打开单元不成功!   "));
+        return;
+    }
+    SetBusyCursor(true);
+    m_form.app().link().SendUnitCommand(Cmd::OpenUnit, *unit);
+    SetBusyCursor(false);
+}
+
+void SystemSetPage::suitempBitn_CloseCellClick()
+{
+    const auto unit = NumberInRange(Edit_CellNum->text(), 1, UnitMax);
+    if (!unit) {
+        dialogs().warning(kSystemTitle, QStringLiteral("\n 单元号输入有误,关闭单元不成功!   "));
+        return;
+    }
+    SetBusyCursor(true);
+    m_form.app().link().SendUnitCommand(Cmd::CloseUnit, *unit);
+    SetBusyCursor(false);
+}
+
+void SystemSetPage::suitempBitn_CloseAllClick()
+{
+    if (dialogs().question(QStringLiteral(" Message "), lang("MsgDoCutAll")))
+        sendWithButton(Bitn_CloseAll, Cmd::CloseAll);
+}
+
+void SystemSetPage::suitempBitn_SysRestClick()
+{
+    if (!dialogs().question(QStringLiteral(" Message "),
+                            ReadLangText(QStringLiteral("PageCheck"), QStringLiteral("MsgDoYouRst"))))
+        return;
+    m_form.state().VotingActive = 0;
+    LineCheckPage &lineCheck = m_form.lineCheckPage();
+    SignInPage &signIn = m_form.signInPage();
+    lineCheck.Btn_RstCell->setEnabled(false);
+    lineCheck.BitBtn_LineChk->setEnabled(true);
+    signIn.Btn_SignInStop->setEnabled(false);
+    signIn.Btn_SignInStart->setEnabled(true);
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(Cmd::UnitReset);
+    Timing::pause(ResetPauseMs);
+    lineCheck.Btn_RstCell->setEnabled(true);
+    SetBusyCursor(false);
+}
+
+void SystemSetPage::suitempBitn_SetSpkCellMuchClick()
+{
+    const QString answer = dialogs().input(lang("MsgSetMuch"), QStringLiteral("  "), QString());
+    const auto n = NumberInRange(answer, 1, UnitMax);
+    if (!n) {
+        dialogs().warning(QStringLiteral(" System "), lang("MsgSetMuchErr"));
+        return;
+    }
+    SharedState &st = m_form.state();
+    st.UnitCount = quint16(*n);
+    m_form.app().link().SendUnitCommand(Cmd::UnitCount, *n);
+    store("SysMuch", QString::number(*n));
+    store("MustCome", QString::number(*n));
+    st.ExpectedCount = st.UnitCount;
+}
+
+void SystemSetPage::suitempBitn_SetCellNumAtOnceClick()
+{
+    const QString title = QStringLiteral(" System ");
+    const bool asked = m_form.state().LanguageCode == QLatin1String("1")
+        ? dialogs().question(QStringLiteral(" 系统信息! "),
+                             QStringLiteral("\n请您注意!  \n\n错误的设置或分配单元号,将有可能损坏系统或产生不可预知的错误!  "
+                                            "\n\n您确认要进行系统单元号分配吗? \n "))
+        : dialogs().question(QStringLiteral(" system "), lang("MsgDoYouResetID"));
+    if (!asked)
+        return;
+    // Checked against the stored hash, as at the login; only the operator password unlocks.
+    const QString password =
+        dialogs().inputSecret(ReadLangText(QStringLiteral("FrmPass"), QStringLiteral("EnterPass")), QStringLiteral("  "));
+    if (!m_form.app().dataModule().PasswordMatches(password.trimmed())) {
+        dialogs().warning(title, lang("MsgPassErrChngIDErr"));
+        return;
+    }
+    const QString answer = dialogs().input(lang("MsgEnterUnitID"), QStringLiteral("  "), QString());
+    const auto n = NumberInRange(answer, 0, UnitMax);
+    if (!n) {
+        dialogs().warning(title, lang("MsgIDErrChngFail"));
+        return;
+    }
+    m_form.app().link().SendUnitCommand(Cmd::Renumber, *n);
+}
+
+// ------------------------------------------------------------ speaking rules
+
+void SystemSetPage::suitempBtn_SetWorkModeClick()
+{
+    const int position = ComboBox_SetWorkMode->currentIndex();
+    if (position < 0 || position >= int(WorkModeWords.size())) {
+        ComboBox_SetWorkMode->setCurrentIndex(0);
+        dialogs().message(QStringLiteral("工作模式设置有误,请重新选择!"));
+        return;
+    }
+    store("WorkMode", QString::fromLatin1(WorkModeWords[size_t(position)]));
+    sendWithButton(Btn_SetWorkMode, Cmd::SpeakingMode(position));
+}
+
+void SystemSetPage::suitempBtn_SetSpkMuchClick()
+{
+    const int position = ComboBox_SetSpkMuch->currentIndex();
+    if (position < 0 || position >= Cmd::MaxMicrophones) {
+        ComboBox_SetSpkMuch->setCurrentIndex(0);
+        dialogs().message(QStringLiteral("发言人数设置有误,请重新选择!"));
+        return;
+    }
+    sendWithButton(Btn_SetSpkMuch, Cmd::Microphones(position + 1));
+}
+
+void SystemSetPage::suitempBtn_SetAutoTimeClick()
+{
+    const auto minutes = NumberInRange(Edit_AutoTime->text(), 0, 250);
+    if (!minutes) {
+        dialogs().warning(kSystemTitle, QStringLiteral("\n 时间输入有误,时间设置不成功!   "));
+        return;
+    }
+    const quint8 v = AutoCloseValue(*minutes);
+    sendWithButton(Btn_SetAutoTime, {Cmd::AutoCloseTime, v});
+    store("CanSpkTime", QString::number(v));
+}
+
+void SystemSetPage::suitempBtn_SetChairNumClick()
+{
+    const int n = ComboBox_SetChairNum->currentIndex() + 1;
+    if (n < 1 || n > ChairmanListMax)
+        return;
+    Btn_SetChairNum->setEnabled(false);
+    SetBusyCursor(true);
+    m_form.state().ChairmanCount = quint16(n);
+    store("ChairNum", QString::number(n));
+    Timing::pause(ChairmanPauseMs);
+    m_form.app().link().SendCommand(Cmd::ChairmanCount(n - 1));
+    Timing::pause(ChairmanPauseMs);
+    Btn_SetChairNum->setEnabled(true);
+    SetBusyCursor(false);
+}
+
+void SystemSetPage::suitempBtn_SetChairSndClick()
+{
+    const bool on = RadioGroup_ChairSnd->ItemIndex() == 1;
+    if (!on)
+        RadioGroup_ChairSnd->SetItemIndex(0);
+    sendWithButton(Btn_SetChairSnd, on ? Cmd::ToneOn : Cmd::ToneOff);
+}
+
+void SystemSetPage::suiBtn_AutoOpenClick()
+{
+    const bool on = RadioGroup_AutoOpen->ItemIndex() == 1;
+    if (!on)
+        RadioGroup_AutoOpen->SetItemIndex(0);
+    store("AutoSndEnb", on ? QStringLiteral("1") : QStringLiteral("0"));
+    sendWithButton(suiBtn_AutoOpen, on ? Cmd::VoiceActivationOn : Cmd::VoiceActivationOff);
+}
+
+void SystemSetPage::askThenSend(QPushButton *button, const char *questionKey, CommandPair pair)
+{
+    if (!dialogs().question(QStringLiteral(" System "), lang(questionKey)))
+        return;
+    button->setEnabled(false);
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(pair);
+    Timing::pause(SwitchPauseMs);
+    button->setEnabled(true);
+    SetBusyCursor(false);
+}
+
+void SystemSetPage::suiBtn_CardEnbClick()
+{
+    askThenSend(suiBtn_CardEnb, "MsgUseCard", Cmd::CardOn);
+}
+
+void SystemSetPage::suiBtn_CardDisClick()
+{
+    askThenSend(suiBtn_CardDis, "MsgNotUseCard", Cmd::CardOff);
+}
+
+void SystemSetPage::suiButton_LcdEnbClick()
+{
+    askThenSend(suiButton_LcdEnb, "MsgUseLCD", Cmd::LcdOn);
+}
+
+void SystemSetPage::suiButton_LcdDisClick()
+{
+    askThenSend(suiButton_LcdDis, "MsgNotUseLCD", Cmd::LcdOff);
+}
+
+void SystemSetPage::suiBtn_AdvanceClick()
+{
+    TFrm_advance &hub = m_form.app().advance();
+    hub.setWindowModality(Qt::ApplicationModal);
+    // Over the main window, where the operator's eyes are.
+    hub.move(m_form.geometry().center() - QPoint(hub.width() / 2, hub.height() / 2));
+    hub.show();
+    hub.raise();
+    hub.activateWindow();
+}
+
+void SystemSetPage::Btn_OpenGrndFrmClick()
+{
+    TFrm_MeetingPlace &seats = m_form.app().meetingPlace();
+    seats.show();
+    seats.raise();
+    seats.activateWindow();
+}
+
+// ------------------------------------------------------------------- levels
+
+void SystemSetPage::LevelChange(Level level, int position)
+{
+    m_tonePair = LevelFrame(level, position);
+    m_toneTicks = 0;
+    m_form.Timer_Tone->start();
+}
+
+void SystemSetPage::Timer_ToneTimer()
+{
+    ++m_toneTicks;
+    if (m_toneTicks <= 1)
+        return;
+    m_form.Timer_Tone->stop();
+    if (m_form.state().HostReady)
+        m_form.app().link().SendCommand(m_tonePair);
+    for (const LevelKey &k : kLevelKeys)
+        store(k.key, QString::number(levelBar(k.level)->value()));
+    m_toneTicks = 0;
+}
+
+// ------------------------------------------------------------------ tab show
+
+void SystemSetPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        SystemSetShow();
+}
+
+void SystemSetPage::SystemSetShow()
+{
+    SharedState &st = m_form.state();
+    // A stored number that is not one is reported once; the rest of the tab stays usable.
+    QString badValue;
+    const auto number = [&badValue](const char *key) -> std::optional<int> {
+        try {
+            return StrToInt(setting(key));
+        } catch (const ConversionError &e) {
+            if (badValue.isEmpty())
+                badValue = e.message();
+            return std::nullopt;
+        }
+    };
+    // 1.
+    for (const LevelKey &k : kLevelKeys) {
+        if (k.level == Level::AutoLeve)
+            continue;
+        if (const auto v = number(k.key))
+            levelBar(k.level)->setValue(*v);
+    }
+    // 2.-5.
+    const auto isOne = [](const char *key) { return setting(key) == QLatin1String("1"); };
+    Btn_OpenGrndFrm->setEnabled(isOne("TalkViewEnb"));
+    const bool card = isOne("CardConEnb");
+    suiBtn_CardEnb->setEnabled(card);
+    suiBtn_CardDis->setEnabled(true);
+    RadioGroup_AutoOpen->SetItemIndex(isOne("AutoSndEnb") ? 1 : 0);
+    const bool lcd = isOne("LcdConEnb");
+    suiButton_LcdEnb->setEnabled(lcd);
+    suiButton_LcdDis->setEnabled(true);
+    // 6.-7.
+    if (const auto n = number("ChairNum")) {
+        st.ChairmanCount = quint16(qBound(0, *n, 0xFFFF));
+        ComboBox_SetChairNum->setCurrentIndex(*n - 1);
+    }
+    ComboBox_SetChairNum->setEnabled(isOne("ChairNumChangeEnb"));
+    if (!badValue.isEmpty())
+        dialogs().error(badValue);
+    // 8.
+    if (!st.SystemTabShown) {
+        st.SystemTabShown = true;
+        if (st.HostReady)
+            suitempBtn_ViewModeStateClick();
+    }
+}
+
+// -------------------------------------------------------- host state query
+
+void SystemSetPage::suitempBtn_ViewModeStateClick()
+{
+    HostLink &link = m_form.app().link();
+    // 1.
+    setReportLine(7, lang("MsgStateNotOK"));
+    // 2.
+    Btn_ViewModeState->setEnabled(false);
+    SetBusyCursor(true);
+    m_form.Timer_ChkSysSet->start();
+    // 3.
+    link.OperationTag = Tag::CheckSysSet;
+    link.SendCommand(Cmd::StateQuery);
+}
+
+void SystemSetPage::Timer_ChkSysSetTimer()
+{
+    // The tag stays, so a late reply is still shown.
+    m_form.Timer_ChkSysSet->stop();
+    SetBusyCursor(false);
+    Btn_ViewModeState->setEnabled(true);
+}
+
+void SystemSetPage::CheckSysSetReply(int length)
+{
+    SharedState &st = m_form.state();
+    // 1.
+    const HostStateReply r = ReadHostStateReply(m_form.app().link().ReplyBuffer(), length);
+    // 2.
+    if (r.total)
+        setReportLine(1, lang("MsgStateL1") + QString::number(*r.total));
+    setReportLine(2, lang("MsgStateL2") + (r.expected ? QString::number(*r.expected) : setting("MustCome")));
+    // 3. A reply that does not carry the signed-in count shows none.
+    setReportLine(0, lang("MsgStateL0"));
+    setReportLine(3, lang("MsgStateL3") + (r.signedIn ? QString::number(*r.signedIn) : QStringLiteral("--")));
+    // 4.
+    if (r.micEntry)
+        ComboBox_SetSpkMuch->setCurrentIndex(*r.micEntry);
+    // 5. Positions 5 and 6 have no list entry: the list shows no selection.
+    setReportLine(5, lang("MsgStateL5") + setting("WorkMode"));
+    if (r.modeEntry)
+        ComboBox_SetWorkMode->setCurrentIndex(*r.modeEntry < ComboBox_SetWorkMode->count() ? *r.modeEntry : -1);
+    // 6. Position 8 has no list entry either.
+    setReportLine(6, lang("MsgStateL6") + setting("UART"));
+    if (r.closeTimeEntry)
+        ComboBox_SetMuteTime->setCurrentIndex(*r.closeTimeEntry < ComboBox_SetMuteTime->count() ? *r.closeTimeEntry
+                                                                                               : -1);
+    // 7.
+    if (r.autoCloseTime) {
+        Edit_AutoTime->setText(QString::number(*r.autoCloseTime));
+        setReportLine(4, lang("MsgStateL4") + QString::number(*r.autoCloseTime) + lang("MsgStateL4s"));
+    }
+    // 8.
+    if (r.chairmanTone)
+        RadioGroup_ChairSnd->SetItemIndex(*r.chairmanTone ? 1 : 0);
+    // 9.
+    st.HostReady = true;
+    setReportLine(7, lang("MsgStateOK"));
+    // 10. The bars move through their change handlers, so the level timer runs.
+    if (r.levelsCarried) {
+        static constexpr Level bars[HostStateReply::LevelCount] = {Level::Treble, Level::Mediant, Level::Bass,
+                                                                   Level::LineIn, Level::Phone,   Level::Volume};
+        for (int i = 0; i < HostStateReply::LevelCount; ++i)
+            if (const auto v = r.levels[size_t(i)])
+                levelBar(bars[i])->setValue(*v);
+    }
+    if (r.chairmanCarried) {
+        if (r.chairmanCount) {
+            st.ChairmanCount = quint16(*r.chairmanCount);
+            ComboBox_SetChairNum->setCurrentIndex(*r.chairmanCount - 1);
+        } else {
+            ComboBox_SetChairNum->setCurrentIndex(-1);
+        }
+    }
+    // 11.
+    if (r.longForm)
+        m_form.app().advance().SetBranchCounts(r.hubs);
+    // 12.
+    m_form.Timer_ChkSysSet->stop();
+    SetBusyCursor(false);
+    Btn_ViewModeState->setEnabled(true);
+}
+
+// ---------------------------------------------------------- automatic setup
+
+void SystemSetPage::Timer_Auto_Init_SetTimer()
+{
+    ++m_setupTicks;
+    if (m_setupTicks >= SetupEndTick) {
+        setReportLine(3, QStringLiteral(" 系统设置已经完成! "));
+        setReportLine(5, QStringLiteral(" 请点击主机状态查询键,查看主机 "));
+        m_setupTicks = 0;
+        m_form.Timer_Auto_Init_Set->stop();
+        SetBusyCursor(false);
+        return;
+    }
+    const SetupStep *step = AutoSetupStep(m_setupTicks);
+    if (!step)
+        return;
+    setReportLine(3, QString::fromUtf8(step->text));
+    switch (step->kind) {
+    case SetupStep::StoreModeThenFrame:
+        store("WorkMode", QStringLiteral("先进先出"));
+        [[fallthrough]];
+    case SetupStep::Frame:
+        m_form.app().link().SendCommand(step->frame);
+        break;
+    case SetupStep::Bar:
+        levelBar(step->level)->setValue(step->position);
+        break;
+    }
 }
 
 void SystemSetPage::BitBtn_ChangePinClick()

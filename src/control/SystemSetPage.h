@@ -1,6 +1,9 @@
 #pragma once
 
+#include "control/SpeakingRules.h"
+
 #include <QWidget>
+#include <array>
 
 class QComboBox;
 class QGroupBox;
@@ -13,9 +16,9 @@ class RadioGroup;
 class TFormVote;
 
 // Conference control: unit switching, speaking rules, the host's audio
-// levels, the state report, the password change and the exit button. Only the
-// password change and the exit are wired so far; the other controls wait for
-// their actions.
+// levels, the host state report and the automatic setup, the password change
+// and the exit button. Each setting action sends one frame and waits for no
+// reply; the state query shows what the host took.
 class SystemSetPage final : public QWidget
 {
     Q_OBJECT
@@ -24,6 +27,47 @@ public:
     explicit SystemSetPage(TFormVote &form);
 
     void BitBtn_ChangePinClick();
+
+    // Unit control.
+    void suiButton1Click();
+    void suiButton3Click();
+    void suitempBitn_OpenCellClick();
+    void suitempBitn_CloseCellClick();
+    void suitempBitn_CloseAllClick();
+    void suitempBitn_SysRestClick();
+    void suitempBitn_SetSpkCellMuchClick();
+    void suitempBitn_SetCellNumAtOnceClick();
+
+    // Speaking rules and switches.
+    void suitempBtn_SetWorkModeClick();
+    void suitempBtn_SetSpkMuchClick();
+    void suitempBtn_SetAutoTimeClick();
+    void suitempBtn_SetChairNumClick();
+    void suitempBtn_SetChairSndClick();
+    void suiBtn_AutoOpenClick();
+    void suiBtn_CardEnbClick();
+    void suiBtn_CardDisClick();
+    void suiButton_LcdEnbClick();
+    void suiButton_LcdDisClick();
+    void suiBtn_AdvanceClick();
+    void Btn_OpenGrndFrmClick();
+
+    // Levels: a change arms the level timer, which sends only the last one.
+    void LevelChange(Level level, int position);
+    void Timer_ToneTimer();
+
+    // Host state query, its time-out and its reply; the automatic setup.
+    void suitempBtn_ViewModeStateClick();
+    void Timer_ChkSysSetTimer();
+    void CheckSysSetReply(int length);
+    void Timer_Auto_Init_SetTimer();
+
+    // Each time the tab is shown.
+    void SystemSetShow();
+
+    QSlider *levelBar(Level level) const;
+    // One line (0..7) of the state report.
+    QString reportLine(int line) const;
 
     // Unit control.
     QGroupBox *GroupBox_CellControl = nullptr;
@@ -90,6 +134,18 @@ public:
     QPushButton *Button_ExitSys = nullptr;
     QPushButton *Btn_BackupDb = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void setReportLine(int line, const QString &text);
+    void sendWithButton(QPushButton *button, CommandPair pair);
+    void askThenSend(QPushButton *button, const char *questionKey, CommandPair pair);
+
     TFormVote &m_form;
+    // The level frame waiting for the level timer.
+    quint8 m_toneTicks = 0;
+    CommandPair m_tonePair{};
+    // Ticks of the automatic setup; one counter for the run.
+    int m_setupTicks = 0;
 };

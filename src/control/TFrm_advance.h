@@ -1,10 +1,17 @@
 #pragma once
 
-#include <QWidget>
+#include "control/HostStateReply.h"
 
+#include <QWidget>
+#include <array>
+
+class QLineEdit;
+class QPushButton;
 class Tessaro;
 
-// Hub branch setup. Created once at start and kept; closing it only hides it.
+// Hub branch setup: how many units hang on each of the hub's four branches.
+// Created once at start and kept; closing it only hides it, so the fields keep
+// what the last long state reply or the operator put there.
 class TFrm_advance final : public QWidget
 {
     Q_OBJECT
@@ -12,6 +19,27 @@ class TFrm_advance final : public QWidget
 public:
     explicit TFrm_advance(Tessaro &app);
 
+    // From a long host state reply; a count the reply does not carry stays.
+    void SetBranchCounts(const std::array<std::optional<int>, HostStateReply::HubCount> &counts);
+
+    void Edit_MChange();
+    void Btn_Hub_SetClick();
+    void Btn_Hub_GetClick();
+
+    QLineEdit *Edit_M1 = nullptr;
+    QLineEdit *Edit_M2 = nullptr;
+    QLineEdit *Edit_M3 = nullptr;
+    QLineEdit *Edit_M4 = nullptr;
+    QLineEdit *Edit_Mtotal = nullptr;
+    QPushButton *Btn_Hub_Get = nullptr;
+    QPushButton *Btn_Hub_Set = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    std::array<QLineEdit *, HostStateReply::HubCount> branches() const { return {Edit_M1, Edit_M2, Edit_M3, Edit_M4}; }
+    QStringList branchTexts() const;
+
     Tessaro &m_app;
 };

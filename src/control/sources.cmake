@@ -1,4 +1,6 @@
 set(CONTROL_CORE_SOURCES
+  src/control/HostStateReply.cpp
+  src/control/SpeakingRules.cpp
 )
 set(CONTROL_UI_SOURCES
   src/control/SystemSetPage.cpp

@@ -104,6 +104,8 @@ const Row kRows[] = {
     {Kind::List, 0, "PageVote", "GrpBxL0", "ComboBox_LimiTime", {"GrpBxL0", "GrpBxL1", "GrpBxL2", "GrpBxL3", "GrpBxL4", "GrpBxL5", "GrpBxL6", "GrpBxL7", "GrpBxL8", "GrpBxL9", "GrpBxL10", "GrpBxL11", "GrpBxL12"}},
     {Kind::Caption, 0, "PagView", "BtnViewL", "TFormResultView.Btn_ChartSele", {}},
     {Kind::Caption, 0, "PagSysSet", "GroupBox_CellControl", "GroupBox_CellControl", {}},
+    {Kind::Caption, 0, "PagSysSet", "GroupBox_SpkSet", "GroupBox_SpkSet", {}},
+    {Kind::Caption, 0, "PagSysSet", "GroupBox7", "GroupBox7", {}},
     {Kind::Caption, 0, "PagSysSet", "LabCellNum", "LabCellNum", {}},
     {Kind::Caption, 0, "PagSysSet", "LabWorkMode", "LabWorkMode", {}},
     {Kind::Caption, 0, "PagSysSet", "LabSpkNum", "LabSpkNum", {}},

@@ -153,6 +153,8 @@ void TestShell::pageChangeResetsUnitsOnce()
     signIn.suiCheckBox_ListEnb->setChecked(true);
     signIn.suiCheckBox_SignEnb->setChecked(true);
     f.app->state.UnitModeActive = unitMode;
+    // The control page's own first-show state query is tested with that page.
+    f.app->state.SystemTabShown = true;
 
     vote.ShowPage(2);
     vote.ShowPage(4);

@@ -7,6 +7,7 @@
 #include "base/Timing.h"
 #include "store/IniFile.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,21 @@ public:
         m_sim.write(command + '\n');
         m_sim.waitForBytesWritten(1000);
         QTest::qWait(50);
+    }
+
+    // The simulator's own account of its model (its `show` command).
+    QString simShow()
+    {
+        m_sim.readAllStandardOutput();
+        m_sim.write("show\n");
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        while (!out.contains("replies:") && clock.elapsed() < 3000) {
+            m_sim.waitForReadyRead(100);
+            out += m_sim.readAllStandardOutput();
+        }
+        return QString::fromLocal8Bit(out);
     }
 
     // The simulator's log so far, for failure messages.
