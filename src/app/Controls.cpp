@@ -108,3 +108,9 @@ void setProgressStep(QProgressBar *bar, int value, bool paint)
     bar->setValue(value);
     bar->setUpdatesEnabled(true);
 }
+
+void MaskWithStars(QWidget *passwordBox)
+{
+    // Style sheets are the toolkit's only way to set the mask character.
+    passwordBox->setStyleSheet(passwordBox->styleSheet() + QStringLiteral(" QLineEdit { lineedit-password-character: 42; }"));
+}

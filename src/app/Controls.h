@@ -21,6 +21,8 @@ T *named(T *widget, const char *name)
 }
 
 QPushButton *button(const char *name, const char *caption, QWidget *parent);
+// Password boxes show "*" for each typed character, whatever the style's own mark.
+void MaskWithStars(QWidget *passwordBox);
 QLabel *label(const char *name, const char *caption, QWidget *parent);
 QCheckBox *checkBox(const char *name, const char *caption, QWidget *parent);
 // The large bold grey counters of the line-check and sign-in pages.

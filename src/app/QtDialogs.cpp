@@ -1,5 +1,7 @@
 #include "app/QtDialogs.h"
 
+#include "app/Controls.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -54,9 +56,12 @@ QString QtDialogs::input(const QString &title, const QString &prompt, const QStr
 
 QString QtDialogs::inputSecret(const QString &title, const QString &prompt)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Password, QString(), &ok);
-    return ok ? text : QString();
+    QInputDialog box(owner());
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextEchoMode(QLineEdit::Password);
+    MaskWithStars(&box);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 QString QtDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)

@@ -1,5 +1,6 @@
 #include "app/TFormPassWord.h"
 
+#include "app/Controls.h"
 #include "app/Tessaro.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -38,6 +39,7 @@ TFormPassWord::TFormPassWord(Tessaro &app)
     Edit_PassWard->setObjectName(QStringLiteral("Edit_PassWard"));
     Edit_PassWard->setMaxLength(15);
     Edit_PassWard->setEchoMode(QLineEdit::Password);
+    MaskWithStars(Edit_PassWard);
     BitBtn_Ok = new QPushButton(QStringLiteral(" 确 认"), this);
     BitBtn_Ok->setObjectName(QStringLiteral("BitBtn_Ok"));
     BitBtn_Ok->setDefault(true);
@@ -98,7 +100,9 @@ void TFormPassWord::FormShow(const QSize &screen)
     QPixmap logo(DataRoot::path(QStringLiteral("Logo.jpg")));
     if (!logo.isNull())
         Image1->setPixmap(logo);
-    // 4.
+    // 4. Without a language file the built-in captions stay.
+    if (!LanguageFileFound())
+        return;
     BitBtn_Ok->setText(ReadLangText(section, QStringLiteral("BtnOK")));
     BitBtn_Exit->setText(ReadLangText(section, QStringLiteral("BtnExit")));
     Label1->setText(ReadLangText(section, QStringLiteral("EnterPass")));

@@ -296,10 +296,14 @@ bool TFormVote::FormCloseQuery()
     SharedState &st = state();
     // 1. Saved whatever the answer.
     const QString section = QStringLiteral("SysSet");
-    WriteIniText(Files::Settings, section, QStringLiteral("VotePass"), m_votePage->Edit_Pass->text().trimmed());
-    m_signIn->SaveOptionsAtClose();
-    WriteIniText(Files::Settings, section, QStringLiteral("VoteComboBoxLimiTimeIndex"),
-                 QString::number(m_votePage->ComboBox_LimiTime->currentIndex()));
+    bool saved = WriteIniText(Files::Settings, section, QStringLiteral("VotePass"), m_votePage->Edit_Pass->text().trimmed());
+    saved = m_signIn->SaveOptionsAtClose() && saved;
+    saved = WriteIniText(Files::Settings, section, QStringLiteral("VoteComboBoxLimiTimeIndex"),
+                         QString::number(m_votePage->ComboBox_LimiTime->currentIndex()))
+            && saved;
+    // Settings lost in silence would come back changed at the next start.
+    if (!saved)
+        dialogs().error(QStringLiteral("Cannot write %1").arg(DataRoot::path(Files::Settings)));
 
     // 2.
     if (st.VotingActive == 1 || st.VotingActive == 2) {

@@ -18,6 +18,9 @@
 #include "proceedings/TFrm_ViewGrid.h"
 #include "screen/TFrm_View.h"
 #include "store/DataModule.h"
+#include "store/IniFile.h"
+#include "base/DataRoot.h"
+#include "base/Dialogs.h"
 
 #include <QCoreApplication>
 
@@ -73,6 +76,10 @@ HostLink &Tessaro::link() const
 
 void Tessaro::start()
 {
+    if (!LanguageFileFound()) {
+        const QString name = ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"));
+        dialogs().error(QStringLiteral("Language file not found: %1").arg(DataRoot::path(name)));
+    }
     m_passWord->show();
 }
 

@@ -31,6 +31,15 @@ bool TessaroApplication::notify(QObject *receiver, QEvent *event)
 
 int RunTessaro(const QString &lockPath)
 {
+    // The toolkit's own words (Yes, No, Cancel) in the operator's language,
+    // already on the box that refuses a second program.
+    if (ReadLangText(QStringLiteral("Public"), QStringLiteral("Language")) == QLatin1String("1")) {
+        auto *translator = new QTranslator(qApp);
+        if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
     // 1. One program at a time; the lock is held until the process ends.
     SingleInstance instance(lockPath);
     if (!instance.acquired()) {
@@ -42,13 +51,6 @@ int RunTessaro(const QString &lockPath)
     try {
         // 2.
         setProgramTitle(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")));
-        // The toolkit's own words (Yes, No, Cancel) in the operator's language.
-        if (ReadLangText(QStringLiteral("Public"), QStringLiteral("Language")) == QLatin1String("1")) {
-            auto *translator = new QTranslator(qApp);
-            if (translator->load(QStringLiteral("qtbase_zh_CN"),
-                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-                QCoreApplication::installTranslator(translator);
-        }
         // 3.
         Tessaro program;
         // 4.

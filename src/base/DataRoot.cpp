@@ -4,8 +4,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <optional>
+#include <unistd.h>
 
 namespace {
 QString g_root;
@@ -32,6 +36,34 @@ void seedCopy(const QString &from, const QString &to)
         QFile(dst).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
 }
+// The old platform's file names ignore letter case ("english.lng" is
+// English.lng): a name missing as written is looked up that way, part by part.
+std::optional<QString> resolveIgnoringCase(const QString &relative)
+{
+    QString at = g_root;
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".."))
+            return std::nullopt; // only names inside the data folder
+        const QString direct = at + QLatin1Char('/') + part;
+        if (QFileInfo::exists(direct)) {
+            at = direct;
+            continue;
+        }
+        QString found;
+        const QStringList entries = QDir(at).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString &entry : entries) {
+            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                found = entry;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return std::nullopt;
+        at += QLatin1Char('/') + found;
+    }
+    return at;
+}
 } // namespace
 
 namespace DataRoot {
@@ -41,6 +73,7 @@ QString init(const QString &appDir)
     const QString shipped = QDir(appDir).absoluteFilePath(QStringLiteral("DataBase"));
     if (QFileInfo(shipped).isDir() && folderWritable(shipped)) {
         g_root = shipped;
+        removeStaleTemporaries();
         return g_root;
     }
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
@@ -49,8 +82,26 @@ QString init(const QString &appDir)
         seedCopy(shipped, user);
     else
         QDir().mkpath(user);
+    // The database beside the settings holds the password hashes: private.
+    QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     g_root = user;
+    removeStaleTemporaries();
     return g_root;
+}
+
+int removeStaleTemporaries()
+{
+    // A settings write killed half-way leaves its temporary copy as
+    // "<file>.XXXXXX" beside the file; nothing else would ever remove it.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(g_root);
+    int removed = 0;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = temporary.match(name);
+        if (m.hasMatch() && QFileInfo(dir.filePath(m.captured(1))).isFile() && QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }
 
 void setRoot(const QString &folder)
@@ -71,7 +122,10 @@ QString path(const QString &relative)
         rel.remove(0, 2);
     if (rel.startsWith(QLatin1String("DataBase/"), Qt::CaseInsensitive))
         rel.remove(0, 9);
-    return g_root + QLatin1Char('/') + rel;
+    const QString exact = g_root + QLatin1Char('/') + rel;
+    if (rel.isEmpty() || ::access(QFile::encodeName(exact).constData(), F_OK) == 0)
+        return exact;
+    return resolveIgnoringCase(rel).value_or(exact);
 }
 
 } // namespace DataRoot

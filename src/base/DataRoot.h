@@ -11,6 +11,10 @@ namespace DataRoot {
 // Chooses the root for a program living in appDir. Returns the chosen folder.
 QString init(const QString &appDir);
 
+// Removes the temporary copies that settings writes killed half-way left
+// beside their files ("ChSet.mdb.a1B2c3"); returns how many. Run by init().
+int removeStaleTemporaries();
+
 // Uses the given folder as it is (tests, the demo copy).
 void setRoot(const QString &folder);
 
@@ -18,6 +22,8 @@ QString root();
 
 // Absolute path of a file given relative to the data root. A leading
 // "DataBase\" or "DataBase/" (the form the old program used) is accepted.
+// When the name as written does not exist, an entry that differs only in
+// letter case is used.
 QString path(const QString &relative);
 
 } // namespace DataRoot

@@ -213,6 +213,7 @@ SystemSetPage::SystemSetPage(TFormVote &form)
     Btn_OpenGrndFrm = button("Btn_OpenGrndFrm", "会场控制", this);
     BitBtn_ChangePin = button("BitBtn_ChangePin", "修改密码", this);
     Button_ExitSys = button("Button_ExitSys", "退出系统", this);
+    Btn_BackupDb = button("Btn_BackupDb", "备份数据库", this);
 
     auto *left = new QVBoxLayout;
     left->addWidget(GroupBox_CellControl);
@@ -227,6 +228,7 @@ SystemSetPage::SystemSetPage(TFormVote &form)
     actions->addWidget(Btn_OpenGrndFrm, 0, 1);
     actions->addWidget(BitBtn_ChangePin, 1, 0);
     actions->addWidget(Button_ExitSys, 1, 1);
+    actions->addWidget(Btn_BackupDb, 2, 0);
     right->addLayout(actions);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
@@ -234,6 +236,7 @@ SystemSetPage::SystemSetPage(TFormVote &form)
 
     connect(BitBtn_ChangePin, &QPushButton::clicked, this, &SystemSetPage::BitBtn_ChangePinClick);
     connect(Button_ExitSys, &QPushButton::clicked, &m_form, &TFormVote::RequestClose);
+    connect(Btn_BackupDb, &QPushButton::clicked, this, [this] { OfferDatabaseBackup(m_form.app().dataModule()); });
 
     const auto on = [this](QPushButton *b, void (SystemSetPage::*handler)()) {
         connect(b, &QPushButton::clicked, this, handler);

@@ -132,6 +132,7 @@ public:
     QPushButton *Btn_OpenGrndFrm = nullptr;
     QPushButton *BitBtn_ChangePin = nullptr;
     QPushButton *Button_ExitSys = nullptr;
+    QPushButton *Btn_BackupDb = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

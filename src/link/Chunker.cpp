@@ -1,13 +1,22 @@
 #include "link/Chunker.h"
 
-QList<QByteArray> Chunker::feed(const QByteArray &bytes, qint64 nowMs)
+QList<QByteArray> Chunker::feed(const QByteArray &bytes, qint64 nowNs)
 {
     QList<QByteArray> done;
     if (bytes.isEmpty())
         return done;
     // The timer may not have run yet; a gap that already passed still ends the chunk.
-    if (auto expired = expire(nowMs))
+    if (auto expired = expire(nowNs))
         done.append(*expired);
+    done += feedWaiting(bytes, nowNs);
+    return done;
+}
+
+QList<QByteArray> Chunker::feedWaiting(const QByteArray &bytes, qint64 nowNs)
+{
+    QList<QByteArray> done;
+    if (bytes.isEmpty())
+        return done;
     qsizetype from = 0;
     while (from < bytes.size()) {
         const qsizetype take = qMin(bytes.size() - from, qsizetype(MaxChunk) - m_pending.size());
@@ -18,13 +27,13 @@ QList<QByteArray> Chunker::feed(const QByteArray &bytes, qint64 nowMs)
             m_pending.clear();
         }
     }
-    m_lastByteMs = nowMs;
+    m_lastByteNs = nowNs;
     return done;
 }
 
-std::optional<QByteArray> Chunker::expire(qint64 nowMs)
+std::optional<QByteArray> Chunker::expire(qint64 nowNs)
 {
-    if (m_pending.isEmpty() || nowMs < m_lastByteMs + GapMs)
+    if (m_pending.isEmpty() || nowNs < m_lastByteNs + GapNs)
         return std::nullopt;
     return flush();
 }
@@ -33,7 +42,7 @@ std::optional<qint64> Chunker::deadline() const
 {
     if (m_pending.isEmpty())
         return std::nullopt;
-    return m_lastByteMs + GapMs;
+    return m_lastByteNs + GapNs;
 }
 
 std::optional<QByteArray> Chunker::flush()

@@ -120,7 +120,7 @@ void HostLink::SPCommReceiveData(const QByteArray &chunk)
     else if (tag == Tag::StartSeleTestCom)
         Call(handlers.helloReply, length);
     else if (tag == Tag::GetMcuVer)
-        Call(handlers.versionReport);
+        Call(handlers.versionReport, length);
     else if (tag == Tag::GetVideoSet)
         Call(handlers.videoSet, length);
     else

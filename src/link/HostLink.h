@@ -16,8 +16,8 @@
 struct ReplyHandlers
 {
     std::function<void(int)> meetingPlace, lineCheck, signIn, checkSysSet, ballotResult, helloReply;
-    std::function<void()> versionReport;
-    std::function<void(int)> videoSet;
+    // The buffer holds older bytes behind a short reply: only `length` are its own.
+    std::function<void(int)> versionReport, videoSet;
 };
 
 // The link state of the run and the one way frames reach the host. Lives on

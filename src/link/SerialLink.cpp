@@ -103,11 +103,7 @@ Q_SIGNALS:
     void lost(const QString &reason, quint64 cycle);
 
 private:
-    // Millisecond clock for the chunker: a byte's time rounded up, the timer's
-    // check rounded down, so the timer never ends a chunk before a full 80 ms
-    // of silence.
-    qint64 byteTimeMs() const { return (m_clock.nsecsElapsed() + 999'999) / 1'000'000; }
-    qint64 nowMs() const { return m_clock.nsecsElapsed() / 1'000'000; }
+    qint64 nowNs() const { return m_clock.nsecsElapsed(); }
 
     // A port without modem lines refuses these; that is not a link failure.
     template<typename F>
@@ -121,21 +117,54 @@ private:
 
     void onReadyRead()
     {
-        const QByteArray bytes = m_port->readAll();
+        if (m_draining)
+            return; // takeWaiting() collects these bytes itself
+        const QByteArray bytes = takeWaiting();
         if (bytes.isEmpty()) {
             checkHealth();
             return;
         }
-        for (const QByteArray &chunk : m_chunker.feed(bytes, byteTimeMs()))
+        // However late this read runs, the bytes were waiting in the port
+        // and so belong to the pending reply: only the timer ends a chunk.
+        for (const QByteArray &chunk : m_chunker.feedWaiting(bytes, nowNs()))
             Q_EMIT chunkReady(chunk);
         armChunkTimer();
     }
 
     void onChunkTimer()
     {
-        if (auto chunk = m_chunker.expire(nowMs()))
+        // A stalled thread wakes to an overdue timer while the rest of the
+        // reply already sits in the driver.
+        const QByteArray waiting = takeWaiting();
+        if (!waiting.isEmpty()) {
+            for (const QByteArray &chunk : m_chunker.feedWaiting(waiting, nowNs()))
+                Q_EMIT chunkReady(chunk);
+        } else if (auto chunk = m_chunker.expire(nowNs())) {
             Q_EMIT chunkReady(*chunk);
+        }
         armChunkTimer();
+    }
+
+    // Everything the port holds now: QSerialPort's buffer plus what the
+    // driver has that the event loop has not read yet.
+    QByteArray takeWaiting()
+    {
+        QByteArray bytes = m_port->readAll();
+#ifdef Q_OS_UNIX
+        while (m_port->isOpen()) {
+            pollfd p{int(m_port->handle()), POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+                break;
+            m_draining = true;
+            const bool got = m_port->waitForReadyRead(0);
+            m_draining = false;
+            const QByteArray more = m_port->readAll();
+            if (!got || more.isEmpty())
+                break;
+            bytes += more;
+        }
+#endif
+        return bytes;
     }
 
     void armChunkTimer()
@@ -145,7 +174,10 @@ private:
             m_chunkTimer->stop();
             return;
         }
-        m_chunkTimer->start(int(qMax<qint64>(0, *deadline - nowMs())));
+        // Whole milliseconds rounded up: the timer never fires before the
+        // deadline, and at most 1 ms after it.
+        const qint64 leftNs = qMax<qint64>(0, *deadline - nowNs());
+        m_chunkTimer->start(int((leftNs + 999'999) / 1'000'000));
     }
 
     void onError(QSerialPort::SerialPortError error)
@@ -196,6 +228,7 @@ private:
     quint64 m_cycle = 0;
     bool m_lost = false;
     bool m_inModemCall = false;
+    bool m_draining = false;
 };
 
 SerialLink::SerialLink(QObject *parent)

@@ -73,7 +73,7 @@ TFormSelectSerial::TFormSelectSerial(Tessaro &app)
     connect(BitBtn_OK, &QPushButton::clicked, this, &TFormSelectSerial::BitBtn_OKClick);
     connect(Timer, &QTimer::timeout, this, &TFormSelectSerial::TimerTimer);
     m_link->handlers.helloReply = [this](int n) { StartSeleTestComReply(n); };
-    m_link->handlers.versionReport = [this] { ShowVersionReport(); };
+    m_link->handlers.versionReport = [this](int n) { ShowVersionReport(n); };
 }
 
 TFormSelectSerial::~TFormSelectSerial() = default;
@@ -251,7 +251,8 @@ void TFormSelectSerial::FormClose()
 
 QString TFormSelectSerial::VersionReportText(const QByteArray &reply)
 {
-    const auto b = [&reply](int i) { return QString::number(quint8(i < reply.size() ? reply.at(i) : 0)); };
+    // A byte that did not arrive is shown as missing, never as a leftover.
+    const auto b = [&reply](int i) { return i < reply.size() ? QString::number(quint8(reply.at(i))) : QStringLiteral("--"); };
     const QString sep = QStringLiteral(". ");
     const QString blanks13(13, QLatin1Char(' '));
     QString text = QString::fromLatin1(TFormVote::VersionText) + QStringLiteral(" \n");
@@ -261,7 +262,10 @@ QString TFormSelectSerial::VersionReportText(const QByteArray &reply)
             + QStringLiteral("\n");
     text += QStringLiteral("Hub Firmware: ") + b(12) + sep + b(13) + sep + b(14) + sep + b(15) + blanks13
             + QStringLiteral("\n");
-    const auto v = [&reply](int i) { return i < reply.size() ? int(quint8(reply.at(i))) : 0; };
+    // Without the main core's version there is nothing to judge.
+    if (reply.size() < 3)
+        return text;
+    const auto v = [&reply](int i) { return int(quint8(reply.at(i))); };
     const int v0 = v(0);
     const int v1 = v(1);
     const int v2 = v(2);
@@ -270,9 +274,9 @@ QString TFormSelectSerial::VersionReportText(const QByteArray &reply)
     return text;
 }
 
-void TFormSelectSerial::ShowVersionReport()
+void TFormSelectSerial::ShowVersionReport(int length)
 {
-    QString text = VersionReportText(m_link->ReplyBuffer());
+    QString text = VersionReportText(m_link->ReplyBuffer().left(qMax(0, length)));
     // The first line is the caption of the main window's version label.
     const QString label = m_app.vote().lineCheckPage().Label_Ver->text();
     text.replace(0, int(qstrlen(TFormVote::VersionText)), label);

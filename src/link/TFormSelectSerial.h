@@ -29,7 +29,7 @@ public:
     void BitBtn_OKClick();
     void StartSeleTestComReply(int length);
     void TimerTimer();
-    void ShowVersionReport();
+    void ShowVersionReport(int length);
     // The report text for a 16-byte version reply (older bytes fill a short one).
     static QString VersionReportText(const QByteArray &reply);
 

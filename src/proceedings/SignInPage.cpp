@@ -436,8 +436,8 @@ void SignInPage::UntickOutputBoxes()
     suiCheckBox_SignEnb->setChecked(false);
 }
 
-void SignInPage::SaveOptionsAtClose()
+bool SignInPage::SaveOptionsAtClose()
 {
-    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SignRealTimeEnb"),
+    return WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SignRealTimeEnb"),
                  CheckBox_AutoSignIn->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -22,7 +22,7 @@ public:
     // Page change unticks the two list outputs of the secondary screen.
     void UntickOutputBoxes();
     // Close query: the real-time option is kept in the settings.
-    void SaveOptionsAtClose();
+    bool SaveOptionsAtClose(); // false when the settings file could not be written
 
     void Btn_SignInStartClick();
     void Btn_SignInStopClick();

@@ -231,8 +231,14 @@ void restoreRealTimeSignIn(TFormVote &form)
 void restoreTimeLimit(TFormVote &form)
 {
     VotePage &page = form.votePage();
-    int n = StrToInt(ReadIniText(Files::Settings, QStringLiteral("SysSet"),
-                                 QStringLiteral("VoteComboBoxLimiTimeIndex")));
+    int n = 0;
+    try {
+        n = StrToInt(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VoteComboBoxLimiTimeIndex")));
+    } catch (const ConversionError &e) {
+        // One bad setting must not leave the rest of the window untranslated.
+        dialogs().error(e.message());
+        n = 0;
+    }
     if (n < 0 || n > 20) {
         n = 0;
         dialogs().message(QStringLiteral("ErrID00121119,LimiTimeSetError."));
@@ -314,6 +320,9 @@ void applyRow(TFormVote &form, const Row &row)
 
 void ApplyLanguage(TFormVote &form)
 {
+    // Without a language file the built-in captions beat empty ones.
+    if (!LanguageFileFound())
+        return;
     for (const Row &row : kRows)
         applyRow(form, row);
 }

@@ -2,10 +2,15 @@
 
 #include "base/Convert.h"
 #include "base/DataRoot.h"
+#include "base/Dialogs.h"
 #include "store/IniFile.h"
 #include "store/PasswordHash.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,9 +24,13 @@ const QString PassWordField = QStringLiteral("PassWord");
 const QString SerialNameField = QStringLiteral("SerialName");
 const QString FileIdField = QStringLiteral("FileID");
 
-// The access codes that start the program without host. They used to be
-// written into the program; now they are records, stored like the password.
-const char *const DefaultAccessCodes[3] = {"31904265", "702413", "47193628"};
+// The access codes that start the program without host, as the records a
+// first start writes: hashed once, so that the program file does not hold them.
+const char *const DefaultAccessCodeHashes[3] = {
+    "pbkdf2-sha256$300000$52AbdmfIj3BPboXBFFXkfA==$aQ+9bHUtfyRRdi6mjnMnOZ0AQZPuZW3YrbLUQGBMP6M=",
+    "pbkdf2-sha256$300000$PHkpJVsDs2ZmRfXHT1eglw==$uNv0z5YYgOQ1RoDIJoBdhDwwh35w7n6tUvIyjou2Xe0=",
+    "pbkdf2-sha256$300000$0LFFwPk727jMJ3WD0c5O3g==$hqg/f0LRrGwSIVfoD7B2JMUk4+W5h4y6n5iv+sWa4Ek=",
+};
 
 QAtomicInt g_connectionCounter;
 
@@ -133,6 +142,13 @@ void TFormDataModule::openDatabase()
         throw DatabaseError(QStringLiteral("Cannot use the database %1: %2").arg(file, q.lastError().text()));
     q.finish();
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // It holds the password hashes: the owner's alone, like its log files.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(file + suffix))
+            QFile::setPermissions(file + suffix, QFile::ReadOwner | QFile::WriteOwner);
+    // Operators copy the data folder during a meeting: each commit is folded
+    // into ChDat.db at once, so the file alone holds the last results.
+    exec(QStringLiteral("PRAGMA wal_autocheckpoint=1"));
 
     if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
         throw DatabaseError(QStringLiteral("Cannot check the database %1: %2").arg(file, q.lastError().text()));
@@ -159,8 +175,8 @@ void TFormDataModule::migrate(int fromVersion)
     QStringList secrets;
     if (fromVersion < 1) {
         secrets << PasswordHash::hash(QString());
-        for (const char *code : DefaultAccessCodes)
-            secrets << PasswordHash::hash(QString::fromLatin1(code));
+        for (const char *code : DefaultAccessCodeHashes)
+            secrets << QString::fromLatin1(code);
     }
 
     exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -251,8 +267,9 @@ bool TFormDataModule::PasswordMatches(const QString &candidate)
     const QString stored = ReadStoredPassword();
     if (!PasswordHash::verify(candidate, stored))
         return false;
-    // A password carried over in clear is replaced by its hash at first use.
-    if (!PasswordHash::isHashed(stored))
+    // A password carried over in clear, or hashed at a lower cost, is
+    // hashed anew at its first use.
+    if (PasswordHash::needsRehash(stored))
         WriteStoredPassword(candidate);
     return true;
 }
@@ -261,9 +278,14 @@ bool TFormDataModule::AccessCodeMatches(int index, const QString &candidate)
 {
     if (index < 1 || index > 3)
         return false;
-    const QString stored = ReadSettingField(QStringLiteral("AccessCode%1").arg(index));
+    const QString field = QStringLiteral("AccessCode%1").arg(index);
+    const QString stored = ReadSettingField(field);
     // Access codes only ever exist hashed; anything else is not a code.
-    return PasswordHash::isHashed(stored) && PasswordHash::verify(candidate, stored);
+    if (!PasswordHash::isHashed(stored) || !PasswordHash::verify(candidate, stored))
+        return false;
+    if (PasswordHash::needsRehash(stored))
+        WriteSettingField(field, candidate);
+    return true;
 }
 
 QString TFormDataModule::ReadStoredPortName()
@@ -544,4 +566,33 @@ QList<BallotHistoryEntry> TFormDataModule::BallotHistory(int number)
         out << e;
     }
     return out;
+}
+
+void TFormDataModule::BackupTo(const QString &target)
+{
+    // VACUUM INTO refuses to overwrite; the operator already agreed to replace it.
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        throw DatabaseError(QStringLiteral("Cannot replace %1").arg(target));
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(target);
+    if (!q.exec())
+        throw DatabaseError(QStringLiteral("Cannot write the copy %1: %2").arg(target, q.lastError().text()));
+}
+
+bool OfferDatabaseBackup(TFormDataModule &db)
+{
+    const QString proposed = QDir::homePath() + QStringLiteral("/ChDat-%1.db")
+                                                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
+    const QString target = dialogs().saveFileName(QStringLiteral("备份数据库"), proposed, QStringLiteral("*.db"));
+    if (target.isEmpty())
+        return false;
+    try {
+        db.BackupTo(target);
+    } catch (const DatabaseError &e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    dialogs().message(QStringLiteral("备份数据库: %1").arg(QDir::toNativeSeparators(target)));
+    return true;
 }

@@ -113,6 +113,10 @@ public:
     // Opened on first use.
     TableCursor &txtOnly();
 
+    // A consistent copy of the whole database in the file target (replaced
+    // when it exists), taken while the program runs. Throws DatabaseError.
+    void BackupTo(const QString &target);
+
     // The hashed secret fields of Setting.
     static bool isSecretField(const QString &field);
 
@@ -129,3 +133,8 @@ private:
     std::unique_ptr<TableCursor> m_voteFile;
     std::unique_ptr<TableCursor> m_txtOnly;
 };
+
+// The operator's backup: asks for a file and writes a consistent copy of the
+// database there. True when a copy was written; a failure is shown in the
+// error box, a cancelled choice does nothing.
+bool OfferDatabaseBackup(TFormDataModule &db);

@@ -42,13 +42,45 @@ bool holdsLineBreak(QStringView s)
     return false;
 }
 
+// A U+FEFF is kept as text: only the file's first bytes are a byte-order
+// mark, and those are skipped before decoding.
+constexpr auto DecodeFlags = QStringConverter::Flag::ConvertInitialBom;
+
 QStringDecoder &decoder(bool utf8)
 {
     // Converters are costly to open; one per thread is enough.
-    thread_local QStringDecoder gb("GB18030");
-    thread_local QStringDecoder u8(QStringConverter::Utf8);
+    thread_local QStringDecoder gb("GB18030", DecodeFlags);
+    thread_local QStringDecoder u8(QStringConverter::Utf8, DecodeFlags);
     return utf8 ? u8 : gb;
 }
+
+// The end of the bytes is the end of the text: an incomplete last character
+// reads as U+FFFD at once, whatever was decoded before or comes after. A
+// line end behind it makes every decoder give up on the character.
+QString decodeWhole(QStringDecoder &dec, QByteArrayView bytes, QByteArrayView lineEnd = QByteArrayView("\n", 1))
+{
+    // A UTF-16 text cut inside a code unit: the odd byte is the broken character.
+    const bool oddByte = lineEnd.size() == 2 && bytes.size() % 2 != 0;
+    if (oddByte)
+        bytes.chop(1);
+    // In one piece, so the broken character reads as it would before any line end.
+    QByteArray ended;
+    ended.reserve(bytes.size() + lineEnd.size());
+    ended.append(bytes).append(lineEnd);
+    dec.resetState();
+    QString text = dec(ended);
+    dec.resetState();
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (oddByte)
+        text += QChar(QChar::ReplacementCharacter);
+    return text;
+}
+
+const QByteArray Utf16LeBom("\xFF\xFE", 2);
+const QByteArray Utf16BeBom("\xFE\xFF", 2);
+// GB18030's own encoding of U+FEFF.
+const QByteArray GbBom("\x84\x31\x95\x33", 4);
 
 } // namespace
 
@@ -70,9 +102,25 @@ std::size_t FoldHash::operator()(QStringView s) const noexcept
 }
 
 Document::Document(QByteArray bytes)
-    : m_bytes(std::move(bytes))
 {
+    // Some Windows editors save UTF-16; such a file is held as UTF-8 text and
+    // written back in its own form.
+    if (bytes.startsWith(Utf16LeBom) || bytes.startsWith(Utf16BeBom)) {
+        m_utf16 = bytes.startsWith(Utf16LeBom) ? Utf16::LittleEndian : Utf16::BigEndian;
+        QStringDecoder dec(m_utf16 == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           DecodeFlags);
+        const bool le = m_utf16 == Utf16::LittleEndian;
+        const QString text = decodeWhole(dec, QByteArrayView(bytes).sliced(2), QByteArrayView(le ? "\n\0" : "\0\n", 2));
+        m_bytes = Utf8Bom + text.toUtf8();
+    } else {
+        m_bytes = std::move(bytes);
+    }
     index();
+}
+
+const QByteArray &Document::bytes() const
+{
+    return m_utf16 == Utf16::None ? m_bytes : m_fileBytes;
 }
 
 void Document::index()
@@ -85,7 +133,12 @@ void Document::index()
 
     const char *data = m_bytes.constData();
     const qsizetype size = m_bytes.size();
-    const qsizetype first = m_utf8 ? Utf8Bom.size() : 0;
+    const qsizetype first = m_utf8 ? Utf8Bom.size() : (m_bytes.startsWith(GbBom) ? GbBom.size() : 0);
+    if (m_utf16 != Utf16::None) {
+        const QString text = QString::fromUtf8(QByteArrayView(m_bytes).sliced(first));
+        QStringEncoder enc(m_utf16 == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        m_fileBytes = (m_utf16 == Utf16::LittleEndian ? Utf16LeBom : Utf16BeBom) + QByteArray(enc(text));
+    }
     for (qsizetype pos = first; pos < size;) {
         Line line;
         line.begin = pos;
@@ -104,8 +157,7 @@ void Document::index()
     // text splits into the same lines; should an invalid byte run swallow
     // one, each line is decoded on its own instead.
     QStringDecoder &dec = decoder(m_utf8);
-    dec.resetState();
-    const QString all = dec(QByteArrayView(data + first, size - first));
+    const QString all = decodeWhole(dec, QByteArrayView(data + first, size - first));
     QList<QStringView> texts;
     texts.reserve(m_lines.size());
     for (qsizetype pos = 0; pos < all.size();) {
@@ -122,8 +174,8 @@ void Document::index()
     if (texts.size() != m_lines.size()) {
         texts.clear();
         for (const Line &line : std::as_const(m_lines)) {
-            dec.resetState();
-            QString one = dec(QByteArrayView(data + line.begin, line.end - line.begin));
+            const qsizetype begin = line.begin < first ? first : line.begin;
+            QString one = decodeWhole(dec, QByteArrayView(data + begin, line.end - begin));
             while (!one.isEmpty() && (one.back() == u'\r' || one.back() == u'\n'))
                 one.chop(1);
             single.append(one);

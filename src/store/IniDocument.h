@@ -33,10 +33,12 @@ struct FoldEqual {
 class Document final
 {
 public:
-    // Bytes as read from disk (GB18030/GB2312, or UTF-8 after a byte-order mark).
+    // Bytes as read from disk (GB18030/GB2312; UTF-8 or UTF-16 after a
+    // byte-order mark).
     explicit Document(QByteArray bytes = {});
 
-    const QByteArray &bytes() const { return m_bytes; }
+    // The file's bytes, in the file's own encoding.
+    const QByteArray &bytes() const;
     bool isUtf8() const { return m_utf8; }
 
     // The value, or a null text when the section or key is missing.
@@ -66,7 +68,11 @@ private:
     void index();
     QByteArray encode(QStringView text) const;
 
-    QByteArray m_bytes;
+    enum class Utf16 { None, LittleEndian, BigEndian };
+
+    QByteArray m_bytes; // UTF-16 files: their text as UTF-8 after a byte-order mark
+    QByteArray m_fileBytes; // UTF-16 files: their bytes
+    Utf16 m_utf16 = Utf16::None;
     bool m_utf8 = false;
     QList<Line> m_lines;
     QList<Section> m_sections;

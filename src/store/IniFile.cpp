@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -215,4 +216,10 @@ QString ReadLangText(const QString &section, const QString &key)
     if (name.isEmpty())
         return {};
     return ReadIniText(name, section, key);
+}
+
+bool LanguageFileFound()
+{
+    const QString name = ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"));
+    return !name.isEmpty() && QFileInfo(DataRoot::path(name)).isFile();
 }

@@ -25,3 +25,7 @@ bool WriteIniText(const QString &file, const QString &section, const QString &ke
 // of the settings file; empty when anything is missing. Works before any
 // window exists.
 QString ReadLangText(const QString &section, const QString &key);
+
+// False when the language file the settings name is not there (or none is
+// named): the windows then keep their built-in texts.
+bool LanguageFileFound();

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
-#include <cstring>
+#include <openssl/evp.h>
 
 namespace {
 const QString Prefix = QStringLiteral("pbkdf2-sha256");
@@ -44,47 +44,13 @@ namespace PasswordHash {
 
 QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length)
 {
-    // HMAC by hand over two reusable hash objects: the inner loop then costs
-    // four compressions and no allocation, which is what the cost is tuned for.
-    constexpr qsizetype Block = 64;
-    QByteArray key = password.size() > Block ? QCryptographicHash::hash(password, QCryptographicHash::Sha256) : password;
-    key.resize(Block, '\0');
-    QByteArray ipad(Block, Qt::Uninitialized);
-    QByteArray opad(Block, Qt::Uninitialized);
-    for (qsizetype i = 0; i < Block; ++i) {
-        ipad[i] = char(key.at(i) ^ 0x36);
-        opad[i] = char(key.at(i) ^ 0x5c);
-    }
-    QCryptographicHash inner(QCryptographicHash::Sha256);
-    QCryptographicHash outer(QCryptographicHash::Sha256);
-    auto mac = [&](QByteArrayView message, char *out) {
-        inner.reset();
-        inner.addData(ipad);
-        inner.addData(message);
-        outer.reset();
-        outer.addData(opad);
-        outer.addData(inner.resultView());
-        const QByteArrayView r = outer.resultView();
-        std::memcpy(out, r.data(), size_t(r.size()));
-    };
-
-    constexpr int DigestBytes = 32;
-    QByteArray out;
-    out.reserve(length);
-    char u[DigestBytes];
-    char t[DigestBytes];
-    for (quint32 block = 1; out.size() < length; ++block) {
-        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
-        mac(salt + QByteArray(index, 4), u);
-        std::memcpy(t, u, DigestBytes);
-        for (int i = 1; i < iterations; ++i) {
-            mac(QByteArrayView(u, DigestBytes), u);
-            for (int k = 0; k < DigestBytes; ++k)
-                t[k] = char(t[k] ^ u[k]);
-        }
-        out.append(t, DigestBytes);
-    }
-    out.truncate(length);
+    QByteArray out(length, Qt::Uninitialized);
+    if (length <= 0 || iterations < 1
+        || PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                             reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
+                             EVP_sha256(), length, reinterpret_cast<unsigned char *>(out.data()))
+               != 1)
+        return QByteArray();
     return out;
 }
 
@@ -106,6 +72,12 @@ bool isHashed(const QString &stored)
 {
     Parsed p;
     return parse(stored, &p);
+}
+
+bool needsRehash(const QString &stored)
+{
+    Parsed p;
+    return !parse(stored, &p) || p.iterations < DefaultIterations;
 }
 
 bool constantTimeEquals(const QByteArray &a, const QByteArray &b)

@@ -8,9 +8,9 @@
 //   pbkdf2-sha256$<iterations>$<salt base64>$<hash base64>
 namespace PasswordHash {
 
-// About 50-100 ms per check on the console's machine: slow enough to make
+// About 100 ms per check on the console's machine: slow enough to make
 // guessing from a copied database expensive, quick enough for a login.
-inline constexpr int DefaultIterations = 25000;
+inline constexpr int DefaultIterations = 300000;
 
 QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length);
 
@@ -19,6 +19,9 @@ QString hash(const QString &plain, int iterations = DefaultIterations);
 QString hashWithSalt(const QString &plain, const QByteArray &salt, int iterations);
 
 bool isHashed(const QString &stored);
+// True for a value stored in clear or hashed at less than the default cost:
+// it is hashed anew once the secret is known (a successful login).
+bool needsRehash(const QString &stored);
 
 // True when candidate is the secret behind stored. A stored value without the
 // hash form (a database carried over from the old program) is compared as

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/TFormPassWord.h"
 #include "app/TFormVote.h"
 #include "app/TessaroApplication.h"
 #include "proceedings/SignInPage.h"
@@ -10,7 +11,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void builtInLanguageShowsTimeDisplays();
     void resultViewStartsWithBars();
     void everyTargetExists();
+    void badTimeLimitLeavesNoCaptionBehind();
+    void missingLanguageFileKeepsBuiltInTexts();
 };
 
 void TestLanguage::sameKeyInTwoSectionsReachesTwoMenuEntries()
@@ -92,6 +97,74 @@ void TestLanguage::timeLimitIndex()
     // The page itself is disabled while not shown: ask the control alone.
     QCOMPARE(page.Edit_Time->isEnabledTo(&page), selected != 0);
     QVERIFY(!page.Btn_VoteStop->isEnabledTo(&page));
+}
+
+namespace {
+// Every caption of the main window and the result view, by control name.
+QStringList Captions(TFormVote &vote)
+{
+    QStringList out;
+    const QList<QObject *> roots{&vote, &vote.app().resultView()};
+    for (QObject *root : roots) {
+        for (auto *a : root->findChildren<QAction *>())
+            out << a->objectName() + QLatin1Char('=') + a->text();
+        for (auto *b : root->findChildren<QAbstractButton *>())
+            out << b->objectName() + QLatin1Char('=') + b->text();
+        for (auto *l : root->findChildren<QLabel *>())
+            out << l->objectName() + QLatin1Char('=') + l->text();
+        for (auto *g : root->findChildren<QGroupBox *>())
+            out << g->objectName() + QLatin1Char('=') + g->title();
+        for (auto *c : root->findChildren<QComboBox *>())
+            for (int i = 0; i < c->count(); ++i)
+                out << c->objectName() + QLatin1Char('=') + c->itemText(i);
+    }
+    return out;
+}
+} // namespace
+
+// A time limit that is no number is reported, and the captions after it in
+// the table are still put in place.
+void TestLanguage::badTimeLimitLeavesNoCaptionBehind()
+{
+    AppFixture f;
+    setSetting("MenuFileName", QStringLiteral("English.lng"));
+    TFormVote &vote = f.app->vote();
+    setSetting("VoteComboBoxLimiTimeIndex", QStringLiteral("0"));
+    ApplyLanguage(vote);
+    const QStringList english = Captions(vote);
+    QVERIFY(english.contains(QStringLiteral("Menu_LineCheck=") + ReadLangText(QStringLiteral("PageCheck"), QStringLiteral("PgChkCaption"))));
+
+    setSetting("MenuFileName", QStringLiteral("Chinese.lng"));
+    ApplyLanguage(vote);
+    QVERIFY(Captions(vote) != english);
+    setSetting("MenuFileName", QStringLiteral("English.lng"));
+    setSetting("VoteComboBoxLimiTimeIndex", QStringLiteral("x2"));
+    f.dialogs.clear();
+
+    ApplyLanguage(vote);
+
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(vote.votePage().ComboBox_LimiTime->currentIndex(), 0);
+    QCOMPARE(Captions(vote), english);
+}
+
+void TestLanguage::missingLanguageFileKeepsBuiltInTexts()
+{
+    AppFixture f;
+    QVERIFY(QFile::remove(f.data.file(QStringLiteral("Chinese.lng"))));
+    setSetting("MenuFileName", QStringLiteral("Chinese.lng"));
+    f.dialogs.clear();
+
+    f.app->start();
+    ApplyLanguage(f.app->vote());
+
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(f.data.file(QStringLiteral("Chinese.lng"))));
+    QCOMPARE(f.dialogs.shown.first().kind, QStringLiteral("error"));
+    QCOMPARE(f.app->passWord().BitBtn_Ok->text(), QStringLiteral(" 确 认"));
+    QCOMPARE(f.app->vote().findChild<QAction *>(QStringLiteral("Menu_LineCheck"))->text(), QStringLiteral("线路检查"));
+    f.app->passWord().close();
 }
 
 void TestLanguage::realTimeSignInFollowsSetting_data()

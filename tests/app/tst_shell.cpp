@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "SqliteFile.h"
 
 #include "app/AboutPage.h"
 #include "app/SingleInstance.h"
@@ -8,6 +9,7 @@
 #include "app/TessaroApplication.h"
 #include "proceedings/SignInPage.h"
 #include "proceedings/VotePage.h"
+#include "store/IniDocument.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,8 +21,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 class TestShell final : public QObject
 {
@@ -36,6 +45,9 @@ private Q_SLOTS:
     void closeAfterSignInStartResetsTwice();
     void closeRefusedWhileVotingStillSavesSettings();
     void closeAnsweredNoStaysOpen();
+    void backupButtonWritesWholeCopy();
+    void unwritableSettingsReportedOnceAtClose_data();
+    void unwritableSettingsReportedOnceAtClose();
     void conversionErrorInHandlerIsShownAndProgramGoesOn();
     void showReadsCountersUpToFirstBadValue();
     void splashClosesAfterTicksOrClick();
@@ -47,6 +59,7 @@ private Q_SLOTS:
 void TestShell::secondInstanceIsRefused()
 {
     ScriptedDialogs dialogs;
+    TestData data; // the Chinese language file
     QTemporaryDir dir;
     const QString lock = dir.filePath(QStringLiteral("newmutex.lock"));
     SingleInstance first(lock);
@@ -59,6 +72,9 @@ void TestShell::secondInstanceIsRefused()
     QCOMPARE(dialogs.shown.first().text,
              QStringLiteral("\n程序已经运行,本系统只能同时运行一套当的前设备,请关闭所有程序再试!  "));
     QCOMPARE(int(QApplication::topLevelWidgets().size()), before);
+    // Its buttons speak Chinese like every other box.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+    qDeleteAll(qApp->findChildren<QTranslator *>());
 }
 
 void TestShell::lockThatCannotBeMadeDoesNotRefuse()
@@ -216,6 +232,107 @@ void TestShell::closeAnsweredNoStaysOpen()
     QVERIFY(f.link().IsPortOpen());
     QVERIFY(f.app->state.UnitModeActive);
     QCOMPARE(f.hostReads(200), QByteArray());
+}
+
+namespace {
+// Makes writing the settings file fail for its lifetime: the file read-only,
+// or the disk as good as full (a tiny file size limit, which holds for root too).
+class UnwritableSettings
+{
+public:
+    UnwritableSettings(const QString &how, const QString &path)
+        : m_path(path)
+    {
+        if (how == QLatin1String("read-only")) {
+            QFile::setPermissions(path, QFile::ReadOwner);
+        } else {
+            ::getrlimit(RLIMIT_FSIZE, &m_limit);
+            m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit tiny = m_limit;
+            tiny.rlim_cur = 16;
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
+            m_limited = true;
+        }
+    }
+    ~UnwritableSettings()
+    {
+        if (m_limited) {
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+            std::signal(SIGXFSZ, m_oldHandler);
+        }
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    UnwritableSettings(const UnwritableSettings &) = delete;
+    UnwritableSettings &operator=(const UnwritableSettings &) = delete;
+
+private:
+    QString m_path;
+    rlimit m_limit{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_limited = false;
+};
+} // namespace
+
+void TestShell::unwritableSettingsReportedOnceAtClose_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("read-only file") << QStringLiteral("read-only");
+    QTest::newRow("full disk") << QStringLiteral("full");
+}
+
+void TestShell::unwritableSettingsReportedOnceAtClose()
+{
+    QFETCH(QString, how);
+    if (how == QLatin1String("read-only") && ::geteuid() == 0)
+        QSKIP("root writes read-only files");
+    AppFixture f;
+    TFormVote &vote = f.app->vote();
+    vote.show();
+    const auto setting = [](const char *key) {
+        return ReadIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key));
+    };
+    const QStringList before{setting("VotePass"), setting("SignRealTimeEnb"), setting("VoteComboBoxLimiTimeIndex")};
+    const QByteArray bytes = f.data.read(QStringLiteral("ChSet.mdb"));
+    VotePage &page = vote.votePage();
+    page.Edit_Pass->setText(QStringLiteral("91"));
+    page.ComboBox_LimiTime->setCurrentIndex(page.ComboBox_LimiTime->currentIndex() == 3 ? 2 : 3);
+    vote.signInPage().CheckBox_AutoSignIn->setChecked(setting("SignRealTimeEnb") != QLatin1String("1"));
+    f.dialogs.clear();
+    {
+        UnwritableSettings guard(how, f.data.file(QStringLiteral("ChSet.mdb")));
+        vote.close();
+    }
+    QVERIFY(f.app->ended());
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY2(f.dialogs.texts(QStringLiteral("error")).first().contains(f.data.file(QStringLiteral("ChSet.mdb"))),
+             qPrintable(f.dialogs.texts(QStringLiteral("error")).first()));
+    // The next start finds the old values, whole.
+    QCOMPARE(f.data.read(QStringLiteral("ChSet.mdb")), bytes);
+    IniCache::clear();
+    QCOMPARE((QStringList{setting("VotePass"), setting("SignRealTimeEnb"), setting("VoteComboBoxLimiTimeIndex")}), before);
+}
+
+void TestShell::backupButtonWritesWholeCopy()
+{
+    AppFixture f;
+    auto *backup = f.app->vote().findChild<QPushButton *>(QStringLiteral("Btn_BackupDb"));
+    QVERIFY(backup);
+    QCOMPARE(backup->text(), QStringLiteral("备份数据库"));
+    const QString target = f.data.file(QStringLiteral("backup.db"));
+    f.dialogs.files.enqueue(target);
+    f.dialogs.clear();
+    Q_EMIT backup->clicked(); // the page is not shown: pressed as if it were
+    QCOMPARE(f.dialogs.count(QStringLiteral("save")), 1);
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
+    QCOMPARE(f.dialogs.count(QStringLiteral("message")), 1);
+    QCOMPARE(SqliteValue(target, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(SqliteValue(target, QStringLiteral("SELECT COUNT(*) FROM TxtOnly")), QStringLiteral("8"));
+    // A cancelled choice writes nothing and says nothing more.
+    f.dialogs.files.enqueue(QString());
+    f.dialogs.clear();
+    Q_EMIT backup->clicked();
+    QCOMPARE(f.dialogs.count(QStringLiteral("save")), 1);
+    QCOMPARE(f.dialogs.shown.size(), 1);
 }
 
 void TestShell::conversionErrorInHandlerIsShownAndProgramGoesOn()

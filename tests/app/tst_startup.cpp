@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/TFormPassWord.h"
+
+#include <QStyle>
 #include "app/TFormVote.h"
 #include "app/TFormWelcom.h"
 #include "app/TessaroApplication.h"
@@ -53,7 +55,8 @@ private Q_SLOTS:
     void escapeClosesDialogThroughItsCloseSteps();
     void versionReport_data();
     void versionReport();
-    void shortVersionReplyShowsOlderBytes();
+    void shortVersionReplyShowsNoOlderBytes_data();
+    void shortVersionReplyShowsNoOlderBytes();
 };
 
 void TestStartup::login_data()
@@ -83,6 +86,9 @@ void TestStartup::login()
     QVERIFY(login.isVisible());
     f.dialogs.clear();
 
+    // "*" for each typed character, not the style's dot.
+    QCOMPARE(login.Edit_PassWard->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login.Edit_PassWard),
+             int('*'));
     login.Edit_PassWard->setText(typed);
     QTest::keyClick(login.Edit_PassWard, Qt::Key_Return);
 
@@ -368,18 +374,40 @@ void TestStartup::versionReport()
     QCOMPARE(f.link().OperationTag, Tag::DoNothing);
 }
 
-void TestStartup::shortVersionReplyShowsOlderBytes()
+// A short reply after a long line-check reply: the buffer still holds the
+// line check's bytes behind it, and none of them may show.
+void TestStartup::shortVersionReplyShowsNoOlderBytes_data()
 {
-    AppFixture f;
-    f.link().OperationTag = Tag::DoNothing;
-    f.link().SPCommReceiveData(Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
-    f.link().OperationTag = Tag::GetMcuVer;
-    f.link().SPCommReceiveData(Bytes({12, 1, 2}));
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("mainCore");
+    QTest::addColumn<QString>("hub");
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("4 bytes") << Bytes({12, 1, 2, 3}) << "12. 1. 2. 3" << "--. --. --. --" << false;
+    QTest::newRow("3 bytes, old core") << Bytes({11, 9, 15}) << "11. 9. 15. --" << "--. --. --. --" << true;
+    QTest::newRow("2 bytes: nothing to judge") << Bytes({1, 2}) << "1. 2. --. --" << "--. --. --. --" << false;
+    QTest::newRow("15 bytes") << Bytes({12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) << "12. 1. 2. 3"
+                              << "12. 13. 14. --" << false;
+}
 
-    const QString text = f.dialogs.texts(QStringLiteral("message")).value(0);
-    QVERIFY(text.contains(QStringLiteral("Main Core: 12. 1. 2. 4 \n")));
-    QVERIFY(text.contains(QStringLiteral("Hub Firmware: 13. 14. 15. 16")));
-    QVERIFY(!text.contains(QStringLiteral("Notice")));
+void TestStartup::shortVersionReplyShowsNoOlderBytes()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, mainCore);
+    QFETCH(QString, hub);
+    QFETCH(bool, notice);
+    AppFixture f;
+    f.link().OperationTag = Tag::LineCheck;
+    f.link().SPCommReceiveData(QByteArray(200, char(0xAA)));
+    f.link().OperationTag = Tag::GetMcuVer;
+    f.link().SPCommReceiveData(reply);
+
+    const QStringList shown = f.dialogs.texts(QStringLiteral("message"));
+    QCOMPARE(shown.size(), 1);
+    const QString &text = shown.first();
+    QVERIFY2(!text.contains(QStringLiteral("170")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Main Core: ") + mainCore + QStringLiteral(" \n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Hub Firmware: ") + hub), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("Notice")), notice);
 }
 
 int main(int argc, char **argv)

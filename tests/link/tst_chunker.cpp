@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-// (time in ms, number of bytes) fed to the chunker.
+// (time in ms, number of bytes) fed to the chunker; the chunker counts nanoseconds.
 using Feeds = QList<QPair<qint64, int>>;
 using Sizes = QList<int>;
 
@@ -14,7 +14,11 @@ private Q_SLOTS:
     void chunks_data();
     void chunks();
     void deadlineFollowsLastByte();
+    void deadlineIsExact();
+    void waitingBytesJoinTheReply();
 };
+
+static constexpr qint64 Ms = 1'000'000;
 
 void TestChunker::chunks_data()
 {
@@ -52,9 +56,9 @@ void TestChunker::chunks()
         for (int i = 0; i < count; ++i)
             bytes.append(char((sent.size() + i) % 251));
         sent += bytes;
-        got += chunker.feed(bytes, at);
+        got += chunker.feed(bytes, at * Ms);
     }
-    if (auto last = chunker.expire(expireAt))
+    if (auto last = chunker.expire(expireAt * Ms))
         got.append(*last);
 
     Sizes gotSizes;
@@ -76,18 +80,44 @@ void TestChunker::deadlineFollowsLastByte()
 {
     Chunker chunker;
     QVERIFY(!chunker.deadline());
-    QVERIFY(!chunker.expire(1000));
-    chunker.feed("ab", 100);
-    QCOMPARE(chunker.deadline(), std::optional<qint64>(180));
-    chunker.feed("c", 150);
-    QCOMPARE(chunker.deadline(), std::optional<qint64>(230));
-    QVERIFY(!chunker.expire(229));
-    QCOMPARE(chunker.expire(230), std::optional<QByteArray>("abc"));
+    QVERIFY(!chunker.expire(1000 * Ms));
+    chunker.feed("ab", 100 * Ms);
+    QCOMPARE(chunker.deadline(), std::optional<qint64>(180 * Ms));
+    chunker.feed("c", 150 * Ms);
+    QCOMPARE(chunker.deadline(), std::optional<qint64>(230 * Ms));
+    QVERIFY(!chunker.expire(229 * Ms));
+    QCOMPARE(chunker.expire(230 * Ms), std::optional<QByteArray>("abc"));
     QVERIFY(!chunker.deadline());
     QVERIFY(!chunker.hasPending());
     // A chunk ended by size leaves nothing to wait for.
-    chunker.feed(QByteArray(Chunker::MaxChunk, 'x'), 300);
+    chunker.feed(QByteArray(Chunker::MaxChunk, 'x'), 300 * Ms);
     QVERIFY(!chunker.deadline());
+}
+
+// No rounding to whole milliseconds: one nanosecond short is too early.
+void TestChunker::deadlineIsExact()
+{
+    Chunker chunker;
+    const qint64 at = 1'234'567;
+    chunker.feed("a", at);
+    QCOMPARE(chunker.deadline(), std::optional<qint64>(at + Chunker::GapNs));
+    QVERIFY(!chunker.expire(at + Chunker::GapNs - 1));
+    QCOMPARE(chunker.expire(at + Chunker::GapNs), std::optional<QByteArray>("a"));
+}
+
+// Bytes read late after a stall belong to the pending reply; size still cuts.
+void TestChunker::waitingBytesJoinTheReply()
+{
+    Chunker chunker;
+    QVERIFY(chunker.feedWaiting("ab", 0).isEmpty());
+    QVERIFY(chunker.feedWaiting("cd", 500 * Ms).isEmpty());
+    QCOMPARE(chunker.deadline(), std::optional<qint64>(580 * Ms));
+    const QList<QByteArray> full = chunker.feedWaiting(QByteArray(Chunker::MaxChunk, 'x'), 600 * Ms);
+    QCOMPARE(full.size(), 1);
+    QCOMPARE(full.first(), "abcd" + QByteArray(Chunker::MaxChunk - 4, 'x'));
+    QCOMPARE(chunker.expire(680 * Ms), std::optional<QByteArray>(QByteArray(4, 'x')));
+    QVERIFY(chunker.feedWaiting(QByteArray(), 700 * Ms).isEmpty());
+    QVERIFY(!chunker.hasPending());
 }
 
 QTEST_APPLESS_MAIN(TestChunker)

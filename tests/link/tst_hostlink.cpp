@@ -38,7 +38,7 @@ struct Fixture
         link.handlers.checkSysSet = record("checkSysSet");
         link.handlers.ballotResult = record("ballotResult");
         link.handlers.helloReply = record("helloReply");
-        link.handlers.versionReport = [this] { calls.append(QStringLiteral("versionReport")); };
+        link.handlers.versionReport = record("versionReport");
         link.handlers.videoSet = record("videoSet");
         if (open)
             link.OpenHostPort();
@@ -235,7 +235,7 @@ void TestHostLink::dispatch_data()
     QTest::newRow("PingYiStop") << Tag::PingYiStop << "ballotResult:4" << Tag::DoNothing;
     QTest::newRow("SeleTestCom") << Tag::SeleTestCom << none << Tag::SeleTestCom;
     QTest::newRow("StartSeleTestCom") << Tag::StartSeleTestCom << "helloReply:4" << Tag::DoNothing;
-    QTest::newRow("GetMcuVer") << Tag::GetMcuVer << "versionReport" << Tag::DoNothing;
+    QTest::newRow("GetMcuVer") << Tag::GetMcuVer << "versionReport:4" << Tag::DoNothing;
     QTest::newRow("GetVideoSet") << Tag::GetVideoSet << "videoSet:4" << Tag::DoNothing;
     QTest::newRow("DoNothing") << Tag::DoNothing << none << Tag::DoNothing;
     QTest::newRow("empty at start") << QString() << none << QString();
@@ -362,7 +362,8 @@ void TestHostLink::unplugShowsOneMessagePerCycle()
 }
 
 // From the last byte the host writes to the handler running on the window
-// thread. The floor is the 80 ms gap that ends a chunk.
+// thread. The floor is the 80 ms gap that ends a chunk, and the chunk is not
+// held back past it; the 200-reply figure is in bench/.
 void TestHostLink::latency()
 {
     Fixture f;
@@ -372,7 +373,7 @@ void TestHostLink::latency()
     f.link.handlers.lineCheck = [&](int) { handledAt = clock.nsecsElapsed(); };
     QSignalSpy spy(&f.link.serial(), &SerialLink::chunkReceived);
 
-    constexpr int Rounds = 200;
+    constexpr int Rounds = 21;
     QList<double> ms;
     for (int i = 0; i < Rounds; ++i) {
         f.link.OperationTag = Tag::LineCheck;
@@ -386,10 +387,10 @@ void TestHostLink::latency()
     QCOMPARE(spy.count(), Rounds); // one chunk per reply
     std::sort(ms.begin(), ms.end());
     const double median = ms.at(Rounds / 2);
-    qInfo("chunk latency over %d replies: min %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms",
-          Rounds, ms.first(), median, ms.at(Rounds * 95 / 100), ms.last());
-    QVERIFY2(ms.first() >= 79.9, "a chunk ended before the 80 ms gap");
-    QVERIFY2(median < 100.0, "chunks arrive far later than the gap");
+    qInfo("chunk latency over %d replies: min %.2f ms, median %.2f ms, max %.2f ms", Rounds, ms.first(), median,
+          ms.last());
+    QVERIFY2(ms.first() >= 80.0, "a chunk ended before the 80 ms gap");
+    QVERIFY2(median <= 81.0, "chunks arrive more than 1 ms after the gap");
 }
 
 QTEST_GUILESS_MAIN(TestHostLink)

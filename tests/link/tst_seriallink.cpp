@@ -6,6 +6,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
+#include <ctime>
+#include <sys/wait.h>
+
 // (pause before the write in ms, number of bytes) as the host sends them.
 using Sends = QList<QPair<int, int>>;
 using Sizes = QList<int>;
@@ -18,6 +22,8 @@ private Q_SLOTS:
     void openMissingDeviceFails();
     void chunking_data();
     void chunking();
+    void stallInsideReply_data();
+    void stallInsideReply();
     void staleBytesBeforeOpenAreDropped();
     void writesLeaveInCallOrder();
     void writesWhileClosedAreDiscarded();
@@ -82,6 +88,86 @@ void TestSerialLink::chunking()
     }
     QCOMPARE(got, sizes);
     QCOMPARE(joined, sent);
+}
+
+// The host side runs in a child process that sends a 500-byte reply at the
+// line rate (10 bytes per 2.6 ms) and, after 200 bytes, either holds this
+// whole process off the processor (SIGSTOP ... SIGCONT) or stays silent itself.
+static void SleepNs(long ns)
+{
+    timespec t{ns / 1'000'000'000L, ns % 1'000'000'000L};
+    while (::nanosleep(&t, &t) != 0) {
+    }
+}
+
+void TestSerialLink::stallInsideReply_data()
+{
+    QTest::addColumn<int>("stallMs");   // this process stopped for
+    QTest::addColumn<int>("silenceMs"); // the host silent for
+    QTest::addColumn<Sizes>("sizes");
+    QTest::newRow("stall 85 ms") << 85 << 0 << Sizes{500};
+    QTest::newRow("stall 100 ms") << 100 << 0 << Sizes{500};
+    QTest::newRow("stall 300 ms") << 300 << 0 << Sizes{500};
+    // Longer than the gap by a margin: bytes already waiting when a late timer
+    // runs belong to the reply, so a busy machine must not make this a stall.
+    QTest::newRow("real silence of 200 ms still ends the chunk") << 0 << 200 << Sizes{200, 300};
+}
+
+void TestSerialLink::stallInsideReply()
+{
+    QFETCH(int, stallMs);
+    QFETCH(int, silenceMs);
+    QFETCH(Sizes, sizes);
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialLink link;
+    QVERIFY(link.open(pty.slavePath()));
+    QSignalSpy spy(&link, &SerialLink::chunkReceived);
+    const QByteArray reply = Pattern(500, 3);
+
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        if (silenceMs > 0) {
+            // Whole halves, so that only the silence can end a chunk.
+            const bool ok = pty.write(reply.left(200));
+            SleepNs(long(silenceMs) * 1'000'000L);
+            ::_exit(ok && pty.write(reply.mid(200)) ? 0 : 1);
+        }
+        constexpr long PieceNs = 2'604'167; // 10 bytes at 38400 baud
+        long stallLeftNs = -1;
+        for (int at = 0; at < reply.size(); at += 10) {
+            if (at == 200) {
+                ::kill(parent, SIGSTOP);
+                stallLeftNs = long(stallMs) * 1'000'000L;
+            }
+            if (!pty.write(reply.mid(at, 10)))
+                ::_exit(1);
+            SleepNs(PieceNs);
+            if (stallLeftNs >= 0)
+                stallLeftNs -= PieceNs;
+        }
+        if (stallLeftNs > 0)
+            SleepNs(stallLeftNs);
+        ::kill(parent, SIGCONT);
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), 3000);
+    QTest::qWait(300); // nothing more comes
+    Sizes got;
+    QByteArray joined;
+    for (const auto &args : spy) {
+        got.append(int(args.at(0).toByteArray().size()));
+        joined += args.at(0).toByteArray();
+    }
+    QCOMPARE(got, sizes);
+    QCOMPARE(joined, reply);
 }
 
 void TestSerialLink::staleBytesBeforeOpenAreDropped()

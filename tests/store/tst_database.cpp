@@ -1,5 +1,7 @@
+#include "SqliteFile.h"
 #include "TestData.h"
 #include "base/Convert.h"
+#include "base/DataRoot.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 #include "store/PasswordHash.h"
@@ -11,6 +13,10 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -125,8 +131,14 @@ private slots:
     void accessCodes_data();
     void accessCodes();
     void legacyPlainPassword();
+    void cheaperHashesRehashedAtLogin_data();
+    void cheaperHashesRehashedAtLogin();
     void gridFollowsTheCursor();
     void durableAfterKill();
+    void fileAloneHoldsTheLastPost();
+    void backupCopyIsWhole();
+    void dataFolderIsPrivate();
+    void staleTemporariesRemovedAtStart();
 };
 
 void TestDatabase::firstStart()
@@ -184,7 +196,7 @@ void TestDatabase::portName()
 
 void TestDatabase::reopenGoesToFirst()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {1, 2, 3});
     db.voteFile().last();
@@ -232,7 +244,7 @@ void TestDatabase::findProposal()
     QFETCH(FindResult, result);
     QFETCH(int, endRecNo);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addRawProposals(ids);
     db.ReopenProposalTable();
@@ -275,7 +287,7 @@ void TestDatabase::readField()
     QFETCH(QString, field);
     QFETCH(QString, expected);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     TableCursor &t = db.voteFile();
     t.append();
@@ -324,7 +336,7 @@ void TestDatabase::writeField()
     QFETCH(QString, value);
     QFETCH(QString, readBack);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     {
         TFormDataModule db;
         addProposals(db, {1, 2});
@@ -372,7 +384,7 @@ void TestDatabase::nextFileId()
     QFETCH(QVariantList, ids);
     QFETCH(int, expected);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addRawProposals(ids);
     if (expected == 0)
@@ -383,7 +395,7 @@ void TestDatabase::nextFileId()
 
 void TestDatabase::deleteAllThenNumberOne()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {1, 2, 5});
     QCOMPARE(db.NextFileId(), 6);
@@ -400,7 +412,7 @@ void TestDatabase::deleteAllThenNumberOne()
 
 void TestDatabase::tableOrderIsCreationOrder()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {3, 1, 2});
     TableCursor &t = db.voteFile();
@@ -419,7 +431,7 @@ void TestDatabase::tableOrderIsCreationOrder()
 
 void TestDatabase::valuesSurviveReopen()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     {
         TFormDataModule db;
         addProposals(db, {1, 2});
@@ -447,7 +459,7 @@ void TestDatabase::valuesSurviveReopen()
 
 void TestDatabase::otherWritersSeenAfterRefresh()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {1, 2});
     {
@@ -472,7 +484,7 @@ void TestDatabase::otherWritersSeenAfterRefresh()
 
 void TestDatabase::password()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     QVERIFY(db.PasswordMatches(QString()));
     QVERIFY(!db.PasswordMatches(QStringLiteral("x")));
@@ -521,14 +533,14 @@ void TestDatabase::accessCodes()
     QFETCH(QString, candidate);
     QFETCH(bool, matches);
 
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     QCOMPARE(db.AccessCodeMatches(index, candidate), matches);
 }
 
 void TestDatabase::legacyPlainPassword()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     {
         OtherWriter w;
@@ -544,9 +556,44 @@ void TestDatabase::legacyPlainPassword()
     QVERIFY(!db.AccessCodeMatches(1, QString()));
 }
 
+// A hash from an older, cheaper setting still opens, and is replaced by one
+// at today's cost only when the secret was given right.
+void TestDatabase::cheaperHashesRehashedAtLogin_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("secret");
+    QTest::newRow("password") << QStringLiteral("PassWord") << QStringLiteral("4711");
+    QTest::newRow("access code") << QStringLiteral("AccessCode2") << QStringLiteral("702413");
+}
+
+void TestDatabase::cheaperHashesRehashedAtLogin()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, secret);
+    TestData data(TestData::Start::EmptyWithDatabase);
+    TFormDataModule db;
+    const QString cheap = PasswordHash::hash(secret, 1000);
+    {
+        OtherWriter w;
+        QVERIFY(w.exec(QStringLiteral("UPDATE Setting SET %1='%2'").arg(field, cheap)));
+    }
+    const auto matches = [&](const QString &candidate) {
+        return field == QLatin1String("PassWord") ? db.PasswordMatches(candidate) : db.AccessCodeMatches(2, candidate);
+    };
+    QVERIFY(!matches(secret + QLatin1Char('0')));
+    QCOMPARE(db.ReadSettingField(field), cheap); // a wrong entry changes nothing
+    QVERIFY(matches(secret));
+    const QString renewed = db.ReadSettingField(field);
+    QVERIFY(renewed != cheap);
+    QCOMPARE(renewed.section(QLatin1Char('$'), 1, 1).toInt(), PasswordHash::DefaultIterations);
+    QVERIFY(!PasswordHash::needsRehash(renewed));
+    QVERIFY(matches(secret));
+    QCOMPARE(db.ReadSettingField(field), renewed); // hashed once, not at every login
+}
+
 void TestDatabase::gridFollowsTheCursor()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     TFormDataModule db;
     addProposals(db, {1, 2});
     ProposalTableModel model(db.voteFile());
@@ -578,7 +625,7 @@ void TestDatabase::gridFollowsTheCursor()
 
 void TestDatabase::durableAfterKill()
 {
-    TestData data(false);
+    TestData data(TestData::Start::EmptyWithDatabase);
     { TFormDataModule create; }
 
     int next = 1;
@@ -614,6 +661,90 @@ void TestDatabase::durableAfterKill()
         QVERIFY(!posted.isEmpty());
         next = db.NextFileId();
     }
+}
+
+// What an operator gets who copies ChDat.db (and nothing beside it) while
+// the program runs, right after a post.
+void TestDatabase::fileAloneHoldsTheLastPost()
+{
+    TestData data(TestData::Start::EmptyWithDatabase);
+    QTemporaryDir copies;
+    TFormDataModule db;
+    for (int i = 1; i <= 3; ++i) {
+        TableCursor &t = db.voteFile();
+        t.append();
+        t.setField(QStringLiteral("FileID"), i);
+        t.post();
+        db.WriteVoteFileField(QStringLiteral("ResultD1"), QString::number(40 + i));
+        const QString copy = copies.filePath(QStringLiteral("copy%1.db").arg(i));
+        QVERIFY(QFile::copy(data.file(QStringLiteral("ChDat.db")), copy));
+        TestData elsewhere(TestData::Start::Empty);
+        QVERIFY(QFile::copy(copy, elsewhere.file(QStringLiteral("ChDat.db"))));
+        QFile::setPermissions(elsewhere.file(QStringLiteral("ChDat.db")), QFile::ReadOwner | QFile::WriteOwner);
+        TFormDataModule copied;
+        QCOMPARE(copied.voteFile().recordCount(), i);
+        QCOMPARE(copied.FindProposal(i), FindResult::Found);
+        QCOMPARE(copied.ReadVoteFileField(QStringLiteral("ResultD1")), QString::number(40 + i));
+    }
+}
+
+void TestDatabase::backupCopyIsWhole()
+{
+    TestData data(TestData::Start::EmptyWithDatabase);
+    TFormDataModule db;
+    TableCursor &t = db.voteFile();
+    t.append();
+    t.setField(QStringLiteral("FileID"), 7);
+    t.post();
+    const QString target = data.file(QStringLiteral("备份 copy.db"));
+    data.write(QStringLiteral("备份 copy.db"), "an older copy");
+    db.BackupTo(target);
+    db.BackupTo(target); // replaced again
+    QCOMPARE(SqliteValue(target, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(SqliteValue(target, QStringLiteral("SELECT FileID FROM VoteFile")), QStringLiteral("7"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.BackupTo(data.file(QStringLiteral("no-such-folder/copy.db"))));
+}
+
+void TestDatabase::dataFolderIsPrivate()
+{
+    const QString previous = DataRoot::root();
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir program; // no DataBase folder beside it: the per-user copy is used
+    const QString root = DataRoot::init(program.path());
+    QVERIFY(root.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther;
+    const auto rwx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QCOMPARE(QFileInfo(root).permissions() & (others | rwx), rwx);
+    {
+        TFormDataModule db;
+        db.WriteStoredPassword(QStringLiteral("4711"));
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            const QString f = TFormDataModule::databaseFile() + QLatin1String(suffix);
+            if (QFileInfo::exists(f))
+                QCOMPARE(QFileInfo(f).permissions() & (others | rwx), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    QVERIFY(QFileInfo::exists(TFormDataModule::databaseFile()));
+    QDir(root).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
+    DataRoot::setRoot(previous);
+}
+
+void TestDatabase::staleTemporariesRemovedAtStart()
+{
+    TestData data(TestData::Start::Empty);
+    const QStringList kept{"ChSet.mdb", "NamList.mdb", "Chinese.lng", "ChSet.mdb.bak1", "Other.mdb.a1B2c3", "ChSet.mdb.a1B2c",
+                           "ChDat.db-wal"};
+    const QStringList stale{"ChSet.mdb.a1B2c3", "NamList.mdb.ZZZZZZ", "Chinese.lng.000000"};
+    for (const QString &name : kept + stale)
+        data.write(name, "x");
+    QCOMPARE(DataRoot::removeStaleTemporaries(), int(stale.size()));
+    QStringList left = QDir(data.root()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

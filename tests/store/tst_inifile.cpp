@@ -59,6 +59,10 @@ private slots:
 
     void gb2312RoundTrip();
     void utf8BomFile();
+    void utf16Files_data();
+    void utf16Files();
+    void cutTailAndLineStartBom_data();
+    void cutTailAndLineStartBom();
 
     void failedWriteMissingFolder();
     void failedWriteTargetIsFolder();
@@ -71,6 +75,8 @@ private slots:
 
     void langTextFollowsMenuFileName();
     void langTextMissingPieces();
+    void namesIgnoreLetterCaseWhenMissing_data();
+    void namesIgnoreLetterCaseWhenMissing();
     void writtenKeySurvivesRestart();
 };
 
@@ -374,6 +380,100 @@ void TestIniFile::utf8BomFile()
     QCOMPARE(data.read(TestFile), original + QStringLiteral("Name=名\r\n[Other]\r\nk=中\r\n").toUtf8());
 }
 
+// UTF-16 with a byte-order mark reads as its GB2312 twin, and a write keeps
+// the file in UTF-16.
+void TestIniFile::utf16Files_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("UTF-16 LE") << QStringLiteral("UTF-16LE");
+    QTest::newRow("UTF-16 BE") << QStringLiteral("UTF-16BE");
+}
+
+void TestIniFile::utf16Files()
+{
+    QFETCH(QString, encoding);
+    const QString text = QStringLiteral("[SysSet]\r\nMenuFileName=English.lng\r\nVotePass=67\r\n"
+                                        "[代表名单]\r\nNum=2\r\n1=张三\r\n2= \"李四 \"\r\n");
+    const QList<QPair<QString, QString>> keys{{"SysSet", "MenuFileName"}, {"SysSet", "VotePass"},
+                                              {"代表名单", "Num"},        {"代表名单", "1"},
+                                              {"代表名单", "2"},          {"SysSet", "Missing"}};
+    TestData data(false);
+    data.write(QStringLiteral("Twin.ini"), gb(text));
+    QStringEncoder enc(encoding.toLatin1().constData(), QStringConverter::Flag::WriteBom);
+    const QByteArray utf16 = enc(text);
+    QCOMPARE(utf16.left(2), QByteArray(encoding.endsWith(QLatin1String("LE")) ? "\xFF\xFE" : "\xFE\xFF"));
+    data.write(TestFile, utf16);
+    for (const auto &[section, key] : keys) {
+        const QString twin = ReadIniText(QStringLiteral("Twin.ini"), section, key);
+        QCOMPARE(ReadIniText(TestFile, section, key), twin);
+    }
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("代表名单"), QStringLiteral("1")), QStringLiteral("张三"));
+
+    QVERIFY(WriteIniText(TestFile, QStringLiteral("SysSet"), QStringLiteral("VotePass"), QStringLiteral("80")));
+    QVERIFY(WriteIniText(TestFile, QStringLiteral("代表名单"), QStringLiteral("3"), QStringLiteral("王五")));
+    QString expected = text;
+    expected.replace(QStringLiteral("VotePass=67"), QStringLiteral("VotePass=80"));
+    expected += QStringLiteral("3=王五\r\n");
+    QStringDecoder dec(encoding.toLatin1().constData());
+    QCOMPARE(dec(data.read(TestFile)), expected);
+    QCOMPARE(data.read(TestFile), QByteArray(QStringEncoder(encoding.toLatin1().constData(),
+                                                            QStringConverter::Flag::WriteBom)(expected)));
+    IniCache::clear();
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("代表名单"), QStringLiteral("3")), QStringLiteral("王五"));
+}
+
+// How the file's bytes are cut must not change what a key reads: an
+// incomplete last character is U+FFFD from the start, and a U+FEFF that
+// begins a line is text.
+void TestIniFile::cutTailAndLineStartBom_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const QString bom(QChar(0xFEFF));
+    QTest::newRow("GB2312 cut inside a character")
+        << QByteArray("[S]\r\nA=1\r\nLast=\xD5\xD4\xC1") << QStringLiteral("Last") << QStringLiteral("赵\uFFFD");
+    QTest::newRow("UTF-8 cut inside a character")
+        << QByteArray("\xEF\xBB\xBF[S]\r\nA=1\r\nLast=\xE4\xB8\xAD\xE4\xB8") << QStringLiteral("Last")
+        << QStringLiteral("中\uFFFD\uFFFD"); // one per byte of the cut character
+    QTest::newRow("GB2312 U+FEFF at a line start")
+        << gb(QStringLiteral("[S]\r\nA=1\r\n") + bom + QStringLiteral("Key=v\r\n")) << bom + QStringLiteral("Key")
+        << QStringLiteral("v");
+    QTest::newRow("UTF-8 U+FEFF at a line start")
+        << QByteArray("\xEF\xBB\xBF[S]\r\nA=1\r\n\xEF\xBB\xBFKey=v\r\n") << bom + QStringLiteral("Key")
+        << QStringLiteral("v");
+    QTest::newRow("UTF-8 U+FEFF at a line start after a bad byte run")
+        << QByteArray("\xEF\xBB\xBF[S]\r\nA=\xF0\x9F\r\n\xEF\xBB\xBFKey=v\r\n") << bom + QStringLiteral("Key")
+        << QStringLiteral("v");
+    QTest::newRow("GB2312 U+FEFF at a line start after a bad byte run")
+        << (QByteArray("[S]\r\nA=\x81\r\n") + gb(bom + QStringLiteral("Key=v\r\n"))) << bom + QStringLiteral("Key")
+        << QStringLiteral("v");
+}
+
+void TestIniFile::cutTailAndLineStartBom()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    TestData data(false);
+    data.write(TestFile, bytes);
+    const QString s = QStringLiteral("S");
+    QCOMPARE(ReadIniText(TestFile, s, key), value);
+    // Writing other keys leaves this one as it read.
+    QVERIFY(WriteIniText(TestFile, s, QStringLiteral("A"), QStringLiteral("2")));
+    QCOMPARE(ReadIniText(TestFile, s, key), value);
+    QVERIFY(WriteIniText(TestFile, QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("3")));
+    QCOMPARE(ReadIniText(TestFile, s, key), value);
+    // Every key written reads back, a U+FEFF-led one too.
+    const QString led = QChar(0xFEFF) + QStringLiteral("New");
+    QVERIFY(WriteIniText(TestFile, s, led, QStringLiteral("4")));
+    IniCache::clear();
+    QCOMPARE(ReadIniText(TestFile, s, QStringLiteral("A")), QStringLiteral("2"));
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("T"), QStringLiteral("B")), QStringLiteral("3"));
+    QCOMPARE(ReadIniText(TestFile, s, led), QStringLiteral("4"));
+    QCOMPARE(ReadIniText(TestFile, s, key), value);
+}
+
 void TestIniFile::failedWriteMissingFolder()
 {
     TestData data(false);
@@ -500,6 +600,37 @@ void TestIniFile::langTextFollowsMenuFileName()
     // Changed by another program.
     data.write(Files::Settings, "[SysSet]\r\nMenuFileName=English.ini\r\n");
     QCOMPARE(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")), QStringLiteral("Conference System"));
+}
+
+// Resolved as written when that exists, else regardless of letter case.
+void TestIniFile::namesIgnoreLetterCaseWhenMissing_data()
+{
+    QTest::addColumn<QString>("named");   // MenuFileName
+    QTest::addColumn<QStringList>("files"); // in the data folder, each with its own title
+    QTest::addColumn<QString>("title");   // what the language text reads; empty: no file
+    QTest::newRow("exact") << "English.lng" << QStringList{"English.lng"} << "English.lng";
+    QTest::newRow("lower case name") << "english.lng" << QStringList{"English.lng"} << "English.lng";
+    QTest::newRow("upper case name") << "ENGLISH.LNG" << QStringList{"English.lng"} << "English.lng";
+    QTest::newRow("old prefix, other case") << "database\\english.lng" << QStringList{"English.lng"} << "English.lng";
+    QTest::newRow("exact one wins") << "english.lng" << QStringList{"English.lng", "english.lng"} << "english.lng";
+    QTest::newRow("sub folder") << "lang/english.lng" << QStringList{"Lang/English.lng"} << "Lang/English.lng";
+    QTest::newRow("missing") << "French.lng" << QStringList{"English.lng"} << "";
+    QTest::newRow("outside the folder") << "../english.lng" << QStringList{"English.lng"} << "";
+}
+
+void TestIniFile::namesIgnoreLetterCaseWhenMissing()
+{
+    QFETCH(QString, named);
+    QFETCH(QStringList, files);
+    QFETCH(QString, title);
+    TestData data(false);
+    data.write(Files::Settings, "[SysSet]\r\nMenuFileName=" + named.toUtf8() + "\r\n");
+    for (const QString &file : files) {
+        QDir().mkpath(QFileInfo(data.file(file)).absolutePath());
+        data.write(file, "[MenuOEM]\r\nAppTitle=" + file.toUtf8() + "\r\n");
+    }
+    QCOMPARE(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")), title);
+    QCOMPARE(LanguageFileFound(), !title.isEmpty());
 }
 
 void TestIniFile::langTextMissingPieces()

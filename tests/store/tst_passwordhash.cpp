@@ -1,6 +1,7 @@
 #include "store/PasswordHash.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 class TestPasswordHash final : public QObject
@@ -14,6 +15,9 @@ private slots:
     void verify();
     void saltsDiffer();
     void defaultCost();
+    void needsRehash_data();
+    void needsRehash();
+    void programHoldsNoAccessCode();
 };
 
 void TestPasswordHash::vectors_data()
@@ -101,6 +105,41 @@ void TestPasswordHash::defaultCost()
     timer.start();
     QVERIFY(PasswordHash::verify(QStringLiteral("x"), stored));
     qInfo("one check with the default cost: %lld ms", timer.elapsed());
+}
+
+void TestPasswordHash::needsRehash_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("renew");
+    const int cost = PasswordHash::DefaultIterations;
+    QTest::newRow("default cost") << QStringLiteral("pbkdf2-sha256$%1$c2FsdA==$AAAA").arg(cost) << false;
+    QTest::newRow("higher cost") << QStringLiteral("pbkdf2-sha256$%1$c2FsdA==$AAAA").arg(cost + 1) << false;
+    QTest::newRow("lower cost") << QStringLiteral("pbkdf2-sha256$%1$c2FsdA==$AAAA").arg(cost - 1) << true;
+    QTest::newRow("earlier default") << QStringLiteral("pbkdf2-sha256$25000$c2FsdA==$AAAA") << true;
+    QTest::newRow("plain text") << QStringLiteral("1234") << true;
+    QTest::newRow("empty") << QString() << true;
+}
+
+void TestPasswordHash::needsRehash()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, renew);
+    QCOMPARE(PasswordHash::needsRehash(stored), renew);
+}
+
+// What `strings` would find: none of the access codes, in 8-bit or UTF-16 text.
+void TestPasswordHash::programHoldsNoAccessCode()
+{
+    QFile program(QStringLiteral(TESSARO_BINARY_DIR "/tessaro"));
+    QVERIFY2(program.open(QIODevice::ReadOnly), qPrintable(program.fileName()));
+    const QByteArray bytes = program.readAll();
+    QVERIFY(bytes.size() > 100000);
+    for (const char *code : {"31904265", "702413", "47193628"}) {
+        const QString text = QString::fromLatin1(code);
+        QVERIFY2(!bytes.contains(code), code);
+        const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QVERIFY2(!bytes.contains(utf16), code);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPasswordHash)
