@@ -1,4 +1,5 @@
 set(PROCEEDINGS_CORE_SOURCES
+  src/proceedings/ResultReport.cpp
 )
 set(PROCEEDINGS_UI_SOURCES
   src/proceedings/FilePage.cpp
