@@ -1,6 +1,8 @@
 #include "proceedings/ResultReport.h"
 
 #include "base/Convert.h"
+#include "link/Commands.h"
+#include "store/DataModule.h"
 #include "store/TableCursor.h"
 
 #include <algorithm>
@@ -234,19 +236,20 @@ QByteArray ResultsCsv(const QList<StoredRun> &runs, bool builtInLanguage)
                           QStringLiteral("类型名称"), QStringLiteral("结果1"), QStringLiteral("结果2"),
                           QStringLiteral("结果3"), QStringLiteral("结果4"), QStringLiteral("结果5"),
                           QStringLiteral("未按键"), QStringLiteral("结论"), QStringLiteral("日期"),
-                          QStringLiteral("记录")}
+                          QStringLiteral("记录"), QStringLiteral("保存时间")}
             : QStringList{QStringLiteral("No."), QStringLiteral("Title"), QStringLiteral("Type"),
                           QStringLiteral("Type name"), QStringLiteral("Result 1"), QStringLiteral("Result 2"),
                           QStringLiteral("Result 3"), QStringLiteral("Result 4"), QStringLiteral("Result 5"),
                           QStringLiteral("Not pressed"), QStringLiteral("Verdict"), QStringLiteral("Date"),
-                          QStringLiteral("Run")};
+                          QStringLiteral("Run"), QStringLiteral("Stored at")};
     QString out = heading.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const StoredRun &r : runs) {
         QStringList cells{QString::number(r.fileId), r.title, QString::number(r.type), BallotTypeName(r.type)};
         for (const QString &c : r.counts)
             cells << c;
-        const QString current = builtInLanguage ? QStringLiteral("当前结果") : QStringLiteral("current");
-        cells << r.noPress << r.verdict << r.date << (r.run.isEmpty() ? current : r.run);
+        const QString run = r.earlier ? (builtInLanguage ? QStringLiteral("历次结果") : QStringLiteral("earlier"))
+                                      : (builtInLanguage ? QStringLiteral("当前结果") : QStringLiteral("current"));
+        cells << r.noPress << r.verdict << r.date << run << r.storedAt;
         for (QString &c : cells)
             c = CsvField(c);
         out += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
@@ -281,4 +284,39 @@ QList<StoredRun> CurrentResults(const TableCursor &voteFile)
         runs.append(r);
     }
     return runs;
+}
+
+StoredRun EarlierRun(int fileId, const BallotHistoryEntry &entry)
+{
+    StoredRun r;
+    r.fileId = fileId;
+    r.title = entry.fileName;
+    r.type = -1;
+    for (int i = 0; i < Cmd::BallotTypeCount; ++i)
+        if (entry.stopTag == QLatin1String(Cmd::Ballots[size_t(i)].stopTag))
+            r.type = i;
+    for (qsizetype i = 0; i < std::min<qsizetype>(entry.results.size(), 5); ++i)
+        r.counts[i] = QString::number(entry.results.at(i));
+    if (entry.noPress)
+        r.noPress = QString::number(*entry.noPress);
+    r.verdict = entry.passOrNo.trimmed();
+    r.date = entry.date;
+    r.earlier = true;
+    r.storedAt = entry.storedAt;
+    return r;
+}
+
+QList<StoredRun> StoredResults(TFormDataModule &db)
+{
+    QList<StoredRun> out;
+    for (StoredRun current : CurrentResults(db.voteFile())) {
+        QList<BallotHistoryEntry> history = db.BallotHistory(current.fileId);
+        // The last entry is the run the proposal shows now.
+        if (!history.isEmpty())
+            current.storedAt = history.takeLast().storedAt;
+        out.append(current);
+        for (const BallotHistoryEntry &entry : history)
+            out.append(EarlierRun(current.fileId, entry));
+    }
+    return out;
 }

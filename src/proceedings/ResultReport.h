@@ -8,6 +8,8 @@
 #include <functional>
 
 class TableCursor;
+class TFormDataModule;
+struct BallotHistoryEntry;
 
 // The pure half of the result view, the detail list and the exports: what a
 // stored proposal record shows as a chart and as printable text, what a
@@ -102,13 +104,22 @@ struct StoredRun
     QString noPress;
     QString verdict;
     QString date;
-    // Empty for the result in the proposal list; for an earlier run, when it was kept.
-    QString run;
+    // A result replaced since by a later run of the same proposal.
+    bool earlier = false;
+    // When the result was stored (empty when the database kept no history of it).
+    QString storedAt;
 };
 
 // The result stored in each balloted proposal of the table, in table order;
 // the cursor does not move.
 QList<StoredRun> CurrentResults(const TableCursor &voteFile);
+
+// An earlier run from the history, as a row of the CSV.
+StoredRun EarlierRun(int fileId, const BallotHistoryEntry &entry);
+
+// Every stored result of the proposal list: per balloted proposal its current
+// result, then its earlier runs, oldest first.
+QList<StoredRun> StoredResults(TFormDataModule &db);
 
 // Built-in names of the ballot types, index = VoteType.
 QString BallotTypeName(int type);

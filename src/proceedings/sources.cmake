@@ -1,5 +1,6 @@
 set(PROCEEDINGS_CORE_SOURCES
   src/proceedings/ResultReport.cpp
+  src/proceedings/Tally.cpp
 )
 set(PROCEEDINGS_UI_SOURCES
   src/proceedings/FilePage.cpp

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QDateTime>
 
 namespace {
 const QString Setting = QStringLiteral("Setting");
@@ -197,6 +198,15 @@ void TFormDataModule::migrate(int fromVersion)
                     throw DatabaseError(QStringLiteral("Cannot create the database: %1").arg(banner.lastError().text()));
             }
         }
+        if (fromVersion < 2) {
+            // Every stored ballot result, kept when a later run replaces it in VoteFile.
+            exec(QStringLiteral("CREATE TABLE VoteHistory (HistId INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                " FileID INTEGER, RunKey TEXT, StoredAt TEXT, StopTag TEXT, FileName TEXT, Date TEXT,"
+                                " ResultD1 INTEGER, ResultD2 INTEGER, ResultD3 INTEGER, ResultD4 INTEGER,"
+                                " ResultD5 INTEGER, NoPress INTEGER, PassOrNo TEXT, WaitNameEnb TEXT,"
+                                " WaitName1 TEXT, WaitName2 TEXT, WaitName3 TEXT, WaitName4 TEXT, WaitName5 TEXT)"));
+            exec(QStringLiteral("CREATE INDEX VoteHistoryByFile ON VoteHistory (FileID, RunKey)"));
+        }
         exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
         exec(QStringLiteral("COMMIT"));
     } catch (...) {
@@ -352,4 +362,146 @@ int TFormDataModule::NextFileId()
     while (q.next())
         highest = std::max(highest, StrToInt(q.value(0).toString().trimmed()));
     return highest + 1;
+}
+
+namespace {
+constexpr int MaxResults = 5;
+
+void run(QSqlQuery &q, const QString &what)
+{
+    if (!q.exec())
+        throw DatabaseError(QStringLiteral("%1: %2").arg(what, q.lastError().text()));
+}
+
+QVariant nullable(const std::optional<int> &v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<int>());
+}
+} // namespace
+
+void TFormDataModule::StoreBallotResult(const BallotResult &result)
+{
+    TableCursor &t = *m_voteFile;
+    t.open();
+    const qint64 recId = t.currentRecordId();
+    if (recId < 0)
+        throw ConversionError(QStringLiteral("VoteFile: no current proposal"));
+    const int fileId = t.fieldAsInt(FileIdField);
+    const QString fileName = t.fieldIsNull(QStringLiteral("FileName")) ? QString() : t.fieldAsText(QStringLiteral("FileName"));
+
+    // VoteFile gets the fields of this type only; the history row gets them all.
+    QStringList sets{QStringLiteral("VoteYesOrNo = ?"), QStringLiteral("Date = ?")};
+    QVariantList values{QStringLiteral("Yes"), result.date};
+    for (int i = 0; i < std::min<int>(int(result.results.size()), MaxResults); ++i) {
+        sets << QStringLiteral("ResultD%1 = ?").arg(i + 1);
+        values << result.results.at(i);
+    }
+    if (result.noPress) {
+        sets << QStringLiteral("NoPress = ?");
+        values << *result.noPress;
+    }
+    if (result.passOrNo) {
+        sets << QStringLiteral("PassOrNo = ?");
+        values << *result.passOrNo;
+    }
+    QString nameEnb;
+    QStringList names;
+    if (result.waitNames) {
+        nameEnb = result.waitNames->isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+        sets << QStringLiteral("WaitNameEnb = ?");
+        values << nameEnb;
+        names = result.waitNames->mid(0, MaxResults);
+        for (int i = 0; i < names.size(); ++i) {
+            sets << QStringLiteral("WaitName%1 = ?").arg(i + 1);
+            values << names.at(i);
+        }
+    }
+
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        QSqlQuery update(db);
+        update.prepare(QStringLiteral("UPDATE VoteFile SET %1 WHERE RecId = ?").arg(sets.join(QStringLiteral(", "))));
+        for (const QVariant &v : std::as_const(values))
+            update.addBindValue(v);
+        update.addBindValue(recId);
+        run(update, VoteFile);
+        if (update.numRowsAffected() != 1)
+            throw DatabaseError(QStringLiteral("VoteFile: the proposal %1 is gone").arg(fileId));
+
+        const QString storedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+        QVariantList row{storedAt, result.stopTag, fileName, result.date};
+        for (int i = 0; i < MaxResults; ++i)
+            row << (i < result.results.size() ? QVariant(result.results.at(i)) : QVariant(QMetaType::fromType<int>()));
+        row << nullable(result.noPress) << result.passOrNo.value_or(QString()) << nameEnb;
+        for (int i = 0; i < MaxResults; ++i)
+            row << names.value(i);
+        static const QString columns = QStringLiteral("StoredAt, StopTag, FileName, Date, ResultD1, ResultD2, ResultD3,"
+                                                      " ResultD4, ResultD5, NoPress, PassOrNo, WaitNameEnb, WaitName1,"
+                                                      " WaitName2, WaitName3, WaitName4, WaitName5");
+
+        bool replaced = false;
+        if (!result.runKey.isEmpty()) {
+            QSqlQuery replace(db);
+            replace.prepare(QStringLiteral("UPDATE VoteHistory SET (%1) = (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                           " WHERE FileID = ? AND RunKey = ?").arg(columns));
+            for (const QVariant &v : std::as_const(row))
+                replace.addBindValue(v);
+            replace.addBindValue(fileId);
+            replace.addBindValue(result.runKey);
+            run(replace, QStringLiteral("VoteHistory"));
+            replaced = replace.numRowsAffected() > 0;
+        }
+        if (!replaced) {
+            QSqlQuery insert(db);
+            insert.prepare(QStringLiteral("INSERT INTO VoteHistory (FileID, RunKey, %1)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns));
+            insert.addBindValue(fileId);
+            insert.addBindValue(result.runKey);
+            for (const QVariant &v : std::as_const(row))
+                insert.addBindValue(v);
+            run(insert, QStringLiteral("VoteHistory"));
+        }
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery rollback(db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    t.refresh();
+}
+
+QList<BallotHistoryEntry> TFormDataModule::BallotHistory(int number)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT HistId, StoredAt, RunKey, StopTag, FileName, Date, ResultD1, ResultD2, ResultD3,"
+                             " ResultD4, ResultD5, NoPress, PassOrNo, WaitNameEnb, WaitName1, WaitName2, WaitName3,"
+                             " WaitName4, WaitName5 FROM VoteHistory WHERE FileID = ? ORDER BY HistId"));
+    q.addBindValue(number);
+    run(q, QStringLiteral("VoteHistory"));
+    QList<BallotHistoryEntry> out;
+    while (q.next()) {
+        BallotHistoryEntry e;
+        e.id = q.value(0).toLongLong();
+        e.storedAt = q.value(1).toString();
+        e.runKey = q.value(2).toString();
+        e.stopTag = q.value(3).toString();
+        e.fileName = q.value(4).toString();
+        e.date = q.value(5).toString();
+        for (int i = 0; i < MaxResults; ++i) {
+            if (!q.value(6 + i).isNull())
+                e.results << q.value(6 + i).toInt();
+        }
+        if (!q.value(11).isNull())
+            e.noPress = q.value(11).toInt();
+        e.passOrNo = q.value(12).toString();
+        e.waitNameEnb = q.value(13).toString();
+        for (int i = 0; i < MaxResults; ++i) {
+            if (!q.value(14 + i).toString().isEmpty())
+                e.waitNames << q.value(14 + i).toString();
+        }
+        out << e;
+    }
+    return out;
 }

@@ -2,9 +2,43 @@
 
 #include "store/TableCursor.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
+
+// One result of a ballot as the proposal keeps it. Only the fields of its type
+// are set; the others of the record are left as they are.
+struct BallotResult
+{
+    QString stopTag;                   // which reply gave it ("VoteStop", "MarkStop", ...)
+    QList<int> results;                // ResultD1 ... in order
+    std::optional<int> noPress;
+    std::optional<QString> passOrNo;   // the verdict text, possibly empty
+    std::optional<QStringList> waitNames; // elections: the candidate names, empty when none were used
+    QString date;                      // the Date text as shown
+    // One run of a ballot: a later result of the same run (an appraisal's
+    // polls) replaces its history entry instead of adding one.
+    QString runKey;
+};
+
+// An earlier result of a proposal, oldest first.
+struct BallotHistoryEntry
+{
+    qint64 id = 0;
+    QString storedAt;   // ISO date and time (UTC) of the store
+    QString runKey;
+    QString stopTag;
+    QString fileName;
+    QString date;
+    QList<int> results;
+    std::optional<int> noPress;
+    QString passOrNo;
+    QString waitNameEnb;
+    QStringList waitNames;
+};
 
 // The conference database: proposals with their stored results, the operator
 // password, the port name last used, the banner texts. One SQLite file
@@ -20,7 +54,7 @@ public:
     enum class FindResult { Found, NotFound, Failed };
 
     // The schema this program writes; older files are migrated on open.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     static QString databaseFile();
 
     // Opens (at first start: creates) the database and the proposal table.
@@ -59,6 +93,14 @@ public:
     void DeleteAllProposals();
     // Highest FileID in the table plus one; 1 for an empty table.
     int NextFileId();
+
+    // Stores a ballot's result on the current proposal and keeps it in the
+    // history, all in one transaction: a crash or an error leaves either the
+    // whole result or the previous state. Throws DatabaseError (nothing
+    // written) and ConversionError when there is no current proposal.
+    void StoreBallotResult(const BallotResult &result);
+    // Every result stored for proposals numbered `number`, oldest first.
+    QList<BallotHistoryEntry> BallotHistory(int number);
 
     TableCursor &voteFile() { return *m_voteFile; }
     // Opened on first use.

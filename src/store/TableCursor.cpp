@@ -137,6 +137,11 @@ int TableCursor::recordCount() const
     return m_active ? int(m_rows.size()) : 0;
 }
 
+qint64 TableCursor::currentRecordId() const
+{
+    return m_active && m_state == State::Browse && m_pos < m_rows.size() ? m_rows.at(m_pos).id : -1;
+}
+
 int TableCursor::recNo() const
 {
     if (!m_active)

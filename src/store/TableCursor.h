@@ -58,6 +58,8 @@ public:
     int recNo() const;
     bool isEmpty() const { return recordCount() == 0; }
     bool hasCurrent() const;
+    // The stored key of the current record (RecId); -1 when there is none.
+    qint64 currentRecordId() const;
 
     // A new, empty record that becomes current; written by post().
     void append();

@@ -305,7 +305,8 @@ void TestResultReport::csvRoundTrip()
     vote.date = Date;
     StoredRun earlier = vote;
     earlier.counts[0] = QStringLiteral("2");
-    earlier.run = QStringLiteral("2026-12-13 09:00:00");
+    earlier.earlier = true;
+    earlier.storedAt = QStringLiteral("2026-12-13T09:00:00.000Z");
     StoredRun grading;
     grading.fileId = 4;
     grading.title = QStringLiteral("plain");
@@ -318,16 +319,16 @@ void TestResultReport::csvRoundTrip()
     QVERIFY(csv.endsWith("\r\n"));
     const QList<QStringList> rows = parseCsv(csv);
     QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.at(0).size(), 13);
+    QCOMPARE(rows.at(0).size(), 14);
     QCOMPARE(rows.at(0).first(), QStringLiteral("编号"));
     QCOMPARE(rows.at(1), (QStringList{"3", vote.title, "0", "表决", "12", "3", "0", "", "", "5", "表决通过", Date,
-                                      "当前结果"}));
+                                      "当前结果", ""}));
     QCOMPARE(rows.at(2).at(4), QStringLiteral("2"));
-    QCOMPARE(rows.at(2).last(), earlier.run);
-    QCOMPARE(rows.at(3), (QStringList{"4", "plain", "5", "评分", "56", "2", "", "", "", "", "", "", "当前结果"}));
+    QCOMPARE(rows.at(2).mid(12), (QStringList{"历次结果", earlier.storedAt}));
+    QCOMPARE(rows.at(3), (QStringList{"4", "plain", "5", "评分", "56", "2", "", "", "", "", "", "", "当前结果", ""}));
     QCOMPARE(parseCsv(ResultsCsv({}, false)), (QList<QStringList>{QStringList{
         "No.", "Title", "Type", "Type name", "Result 1", "Result 2", "Result 3", "Result 4", "Result 5",
-        "Not pressed", "Verdict", "Date", "Run"}}));
+        "Not pressed", "Verdict", "Date", "Run", "Stored at"}}));
 }
 
 QTEST_GUILESS_MAIN(TestResultReport)

@@ -312,10 +312,35 @@ void TestResultView::exportCsvParsesBack()
     QCOMPARE(lines.size(), 4); // heading, two results, and the empty rest after the last line end
     const QString date = QLatin1Char('"') + Date + QLatin1Char('"');
     QCOMPARE(lines.at(1), QStringLiteral("1,\"预算, \"\"草案\"\"\",0,表决,12,3,0,,,5,表决通过,") + date
-                              + QStringLiteral(",当前结果"));
-    QCOMPARE(lines.at(2), QStringLiteral("3,选举,1,选举3-1,7,9,4,,,,,") + date + QStringLiteral(",当前结果"));
+                              + QStringLiteral(",当前结果,"));
+    QCOMPARE(lines.at(2), QStringLiteral("3,选举,1,选举3-1,7,9,4,,,,,") + date + QStringLiteral(",当前结果,"));
     // The proposal shown stays the current record.
     QCOMPARE(db.voteFile().fieldAsText(QStringLiteral("FileID")), QStringLiteral("1"));
+
+    // A vote run twice: the current result, then the earlier run from the history.
+    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    for (int run = 1; run <= 2; ++run) {
+        BallotResult r;
+        r.stopTag = QStringLiteral("VoteStop");
+        r.results = {run * 10, 1, 2};
+        r.noPress = 3;
+        r.passOrNo = QStringLiteral("\n表决通过");
+        r.date = QStringLiteral("run %1").arg(run);
+        r.runKey = QString::number(run);
+        db.StoreBallotResult(r);
+    }
+    const QList<BallotHistoryEntry> history = db.BallotHistory(1);
+    QCOMPARE(history.size(), 2);
+    f.dialogs.files.enqueue(csv);
+    rv.Btn_ExportCsv->click();
+    bytes = f.data.read(QStringLiteral("results.csv"));
+    const QStringList again = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(again.size(), 5);
+    QCOMPARE(again.at(1), QStringLiteral("1,\"预算, \"\"草案\"\"\",0,表决,20,1,2,,,3,表决通过,run 2,当前结果,")
+                              + history.at(1).storedAt);
+    QCOMPARE(again.at(2), QStringLiteral("1,\"预算, \"\"草案\"\"\",0,表决,10,1,2,,,3,表决通过,run 1,历次结果,")
+                              + history.at(0).storedAt);
+    QVERIFY(again.at(3).startsWith(QStringLiteral("3,选举,")));
 }
 
 void TestResultView::detailListRowPerUnit_data()
