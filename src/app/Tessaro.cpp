@@ -9,6 +9,7 @@
 #include "delegates/TFrm_CellList.h"
 #include "link/HostLink.h"
 #include "link/TFormSelectSerial.h"
+#include "proceedings/VotePage.h"
 #include "proceedings/LineCheckPage.h"
 #include "proceedings/TFormResultView.h"
 #include "proceedings/TFrm_Report.h"
@@ -37,6 +38,7 @@ Tessaro::Tessaro()
     // Replies reach the pages that wait for them.
     HostLink &l = link();
     l.handlers.lineCheck = [this](int n) { m_vote->lineCheckPage().LineCheckReply(n); };
+    l.handlers.ballotResult = [this](int n) { m_vote->votePage().TallyReply(n); };
 
     QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });
 }

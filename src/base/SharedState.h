@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
 // The state that several pages share, held once by the main window and handed
 // to every page by reference.
@@ -26,6 +27,10 @@ struct SharedState
 
     QString LanguageCode;
     quint8 ReplyTicks = 0;      // 200 ms ticks of the reply time-outs
+    int RefreshMode = 0;        // 1 vote, 2 appraisal with automatic refresh; 0 otherwise
+
+    // [0] candidate count as stored, [1] … [5] candidate names (LoadCandidateNames).
+    std::array<QString, 6> CandidateNames;
 
     bool SystemTabShown = false;
 };

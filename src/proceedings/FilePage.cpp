@@ -3,12 +3,28 @@
 #include "app/Controls.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
+#include "base/Convert.h"
+#include "base/Dialogs.h"
+#include "base/SharedState.h"
+#include "base/Timing.h"
+#include "delegates/TFrm_CellList.h"
+#include "proceedings/Tally.h"
+#include "proceedings/TFormResultView.h"
+#include "proceedings/VotePage.h"
+#include "screen/ScreenPage.h"
+#include "screen/StoredColor.h"
+#include "screen/TFrm_View.h"
 #include "store/DataModule.h"
+#include "store/IniFile.h"
 #include "store/ProposalTableModel.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QListWidget>
+#include <QSlider>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -151,8 +167,440 @@ FilePage::FilePage(TFormVote &form)
     lower->addLayout(edit, 3);
     lower->addLayout(side, 1);
 
+    Label_History = named(new QLabel(QStringLiteral("历次结果:"), this), "Label_History");
+    ListBox_History = named(new QListWidget(this), "ListBox_History");
+    ListBox_History->setMaximumHeight(72);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid_VoteStart, 3);
     layout->addWidget(Label_ViewTitlNum);
+    auto *history = new QHBoxLayout;
+    history->addWidget(Label_History, 0, Qt::AlignTop);
+    history->addWidget(ListBox_History, 1);
+    layout->addLayout(history);
     layout->addLayout(lower, 2);
+
+    // The selected or focused row is red, every other white.
+    DBGrid_VoteStart->setStyleSheet(QStringLiteral(
+        "QTableView { background: white; selection-background-color: red; selection-color: black; }"));
+    DBGrid_VoteStart->installEventFilter(this);
+    connect(DBGrid_VoteStart, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        SelectRow(index.row());
+        ShowRecord();
+    });
+    connect(proposals, &ProposalTableModel::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            DBGrid_VoteStart->selectRow(row);
+    });
+    connect(Bitn_SaveFile, &QPushButton::clicked, this, &FilePage::Bitn_SaveFileClick);
+    connect(suiBtnFileChange, &QPushButton::clicked, this, &FilePage::suiBtnFileChangeClick);
+    connect(Bitn_ListDeleOne, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleOneClick);
+    connect(Bitn_ListDeleAll, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleAllClick);
+    connect(BitBtn_Serch, &QPushButton::clicked, this, &FilePage::BitBtn_SerchClick);
+    connect(Btn_CallSeleListFrm, &QPushButton::clicked, this, &FilePage::Btn_CallSeleListFrmClick);
+    connect(Btn_SeleVoteList, &QPushButton::clicked, this, [this] { m_form.votePage().EnterBallot(); });
+    const auto storeBox = [](const char *key, QCheckBox *box) {
+        WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key),
+                     box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    };
+    connect(CheckBox_toScreen_M, &QCheckBox::clicked, this, [this, storeBox] { storeBox("TxtToScreenM", CheckBox_toScreen_M); });
+    connect(CheckBox_toScreen_S, &QCheckBox::clicked, this, [this, storeBox] { storeBox("TxtToScreenS", CheckBox_toScreen_S); });
+    // "Save Font" shares the text box's handler: its own state is read only when a font is saved.
+    connect(suiCheckBox_FileFontSave, &QCheckBox::clicked, this,
+            [this, storeBox] { storeBox("TxtToScreenS", CheckBox_toScreen_S); });
+}
+
+namespace {
+const QString FontSection = QStringLiteral("FileViewFontSetPub");
+const QString PageFileSection = QStringLiteral("PageFile");
+const QString VoteYesOrNo = QStringLiteral("VoteYesOrNo");
+
+QString pageFile(const char *key)
+{
+    return ReadLangText(PageFileSection, QString::fromLatin1(key));
+}
+
+QString fontKey(int number, const char *key)
+{
+    return QString::number(number) + QString::fromLatin1(key);
+}
+
+struct Captions
+{
+    const char *start;
+    const char *stop;
+    const char *enter;
+    const char *startKey;
+    const char *stopKey;
+    const char *enterKey;
+};
+Captions captionsOf(int type)
+{
+    if (type == 0)
+        return {"表决开始", "表决结束", "进入表决", "Btn_VoteStart", "Btn_VoteStop", "Btn_EnterVote"};
+    if (type == 5)
+        return {"评分开始", "评分结束", "进入评分", "Btn_MarkStart", "Btn_MarkStop", "Btn_EnterMark"};
+    if (type == 6)
+        return {"评议开始", "评议结束", "进入评议", "Btn_MarkStart_2", "Btn_MarkStop_2", "Btn_EnterMark_2"};
+    return {"选举开始", "选举结束", "进入选举", "Btn_SeleStart", "Btn_SeleStop", "Btn_EnterSele"};
+}
+
+QString typeName(const QString &tag)
+{
+    if (tag == QLatin1String("VoteStop"))
+        return QStringLiteral("表决");
+    if (tag == QLatin1String("PingYiStop"))
+        return QStringLiteral("评议");
+    if (tag == QLatin1String("MarkStop"))
+        return QStringLiteral("评分");
+    return QStringLiteral("选举");
+}
+} // namespace
+
+bool FilePage::BuiltInLanguage() const
+{
+    return m_form.state().LanguageCode == QLatin1String("1");
+}
+
+QString FilePage::CurrentField(const QString &field) const
+{
+    const TableCursor &t = m_form.app().dataModule().voteFile();
+    if (!t.isActive() || !t.hasCurrent() || t.fieldIsNull(field))
+        return {};
+    return t.fieldAsText(field);
+}
+
+void FilePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    TabShow();
+}
+
+void FilePage::TabShow()
+{
+    CheckBox_toScreen_M->setChecked(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("TxtToScreenM"))
+                                    == QLatin1String("1"));
+    CheckBox_toScreen_S->setChecked(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("TxtToScreenS"))
+                                    == QLatin1String("1"));
+}
+
+bool FilePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGrid_VoteStart && event->type() == QEvent::KeyRelease) {
+        const QModelIndex current = DBGrid_VoteStart->currentIndex();
+        if (current.isValid())
+            SelectRow(current.row());
+        ShowRecord();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FilePage::SelectRow(int row)
+{
+    TableCursor &t = m_form.app().dataModule().voteFile();
+    t.open();
+    t.first();
+    for (int i = 0; i < row && !t.eof(); ++i)
+        t.next();
+}
+
+void FilePage::ShowRecord()
+{
+    TFormDataModule &db = m_form.app().dataModule();
+    // 1.
+    db.voteFile().open();
+    // 2.
+    const QString type = CurrentField(QStringLiteral("VoteType")).trimmed();
+    if (!type.isEmpty()) {
+        SelectedType = StrToInt(type);
+        if (SelectedType >= 0 && SelectedType <= 6) {
+            ComboBox_FileMode->setCurrentIndex(SelectedType);
+            const Captions c = captionsOf(SelectedType);
+            const auto text = [this](const char *builtIn, const char *key) {
+                return BuiltInLanguage() ? QString::fromUtf8(builtIn)
+                                         : ReadLangText(QStringLiteral("PageVote"), QString::fromLatin1(key));
+            };
+            StartCaption = text(c.start, c.startKey);
+            StopCaption = text(c.stop, c.stopKey);
+            Btn_SeleVoteList->setText(text(c.enter, c.enterKey));
+        }
+    }
+    // 3.
+    const QString title = CurrentField(QStringLiteral("FileName"));
+    const QString body = CurrentField(QStringLiteral("FileTxt"));
+    RichEdit_FileName->setPlainText(title);
+    RichEdit_FileTxt->setPlainText(body);
+    // 4.
+    const QString balloted = CurrentField(VoteYesOrNo);
+    QString state;
+    if (balloted == QLatin1String("No")) {
+        state = QStringLiteral("尚未表决!");
+        SelectedOpen = true;
+        Btn_SeleVoteList->setEnabled(true);
+        suiBtnFileChange->setEnabled(true);
+        BitBtn_Serch->setEnabled(false);
+    } else if (balloted == QLatin1String("Yes")) {
+        state = QStringLiteral("已表决!");
+        SelectedOpen = false;
+        Btn_SeleVoteList->setEnabled(false);
+        suiBtnFileChange->setEnabled(false);
+        BitBtn_Serch->setEnabled(true);
+    }
+    // 5.
+    const QString id = CurrentField(QStringLiteral("FileID")).trimmed();
+    SelectedProposal = id.isEmpty() ? 0 : StrToInt(id);
+    // 6.
+    if (SelectedProposal < 1) {
+        Label_ViewTitlNum->clear();
+        Btn_SeleVoteList->setEnabled(false);
+    } else if (BuiltInLanguage()) {
+        Label_ViewTitlNum->setText(QStringLiteral("您已选择了第 ") + QString::number(SelectedProposal)
+                                   + QStringLiteral(" 号提案, ") + state);
+    } else {
+        Label_ViewTitlNum->setText(pageFile("MsgFileIdIs") + QString::number(SelectedProposal));
+    }
+    ShowHistory(SelectedProposal);
+    // 7.
+    if (id.isEmpty())
+        return;
+    LoadProposalFont(SelectedProposal);
+    const bool m = CheckBox_toScreen_M->isChecked();
+    const bool s = CheckBox_toScreen_S->isChecked();
+    QString preview;
+    if (m && s)
+        preview = QStringLiteral("\n") + title + QStringLiteral("\n\n") + body;
+    else if (m)
+        preview = QStringLiteral("\n") + title;
+    else if (s)
+        preview = QStringLiteral("\n") + body;
+    else
+        return;
+    QTextEdit *layer = m_form.app().view().RichEdit_View;
+    const Qt::Alignment alignment = layer->alignment();
+    layer->setPlainText(preview);
+    m_form.app().view().SetViewAlignment(alignment & Qt::AlignLeft ? 1 : alignment & Qt::AlignRight ? 3 : 2);
+}
+
+void FilePage::ShowHistory(int number)
+{
+    ListBox_History->clear();
+    if (number < 1)
+        return;
+    for (const BallotHistoryEntry &e : m_form.app().dataModule().BallotHistory(number)) {
+        QStringList values;
+        for (int v : e.results)
+            values << QString::number(v);
+        if (e.noPress)
+            values << QString::number(*e.noPress);
+        const QDateTime at = QDateTime::fromString(e.storedAt, Qt::ISODateWithMs).toLocalTime();
+        QString line = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + typeName(e.stopTag)
+            + QStringLiteral("  ") + values.join(QStringLiteral(" / "));
+        const QString verdict = e.passOrNo.trimmed();
+        if (!verdict.isEmpty())
+            line += QStringLiteral("  ") + verdict;
+        auto *item = new QListWidgetItem(line, ListBox_History);
+        item->setToolTip(e.fileName);
+    }
+}
+
+void FilePage::Bitn_SaveFileClick()
+{
+    TFormDataModule &db = m_form.app().dataModule();
+    // 1.
+    if (RichEdit_FileName->toPlainText().isEmpty()) {
+        dialogs().message(pageFile("MsgSaveFileErr"));
+        return;
+    }
+    // 2.
+    if (!dialogs().question(QStringLiteral(" System "), pageFile("MsgDoSaveFile")))
+        return;
+    // 3.
+    db.ReopenProposalTable();
+    TableCursor &t = db.voteFile();
+    // 4.
+    for (int attempt = 0; attempt < 26; ++attempt) {
+        QList<int> numbers;
+        for (t.first(); !t.eof(); t.next())
+            numbers << (t.fieldIsNull(QStringLiteral("FileID")) ? 0 : t.fieldAsInt(QStringLiteral("FileID")));
+        const auto number = Tally::NewProposalNumber(numbers);
+        if (!number) {
+            Timing::pause(1);
+            continue;
+        }
+        const int type = ComboBox_FileMode->currentIndex();
+        t.last();
+        t.append();
+        try {
+            t.setField(QStringLiteral("FileID"), *number);
+            t.setField(QStringLiteral("FileName"), RichEdit_FileName->toPlainText());
+            t.setField(VoteYesOrNo, QStringLiteral("No"));
+            t.setField(QStringLiteral("Font"), 85);
+            t.setField(QStringLiteral("FileTxt"), RichEdit_FileTxt->toPlainText());
+            t.setField(QStringLiteral("VoteType"), type);
+            if (type >= 1 && type <= 4)
+                dialogs().message(pageFile("MsgEnterName"));
+            t.post();
+        } catch (...) {
+            t.cancel();
+            throw;
+        }
+        ShowRecord();
+        RichEdit_FileName->clear();
+        RichEdit_FileTxt->clear();
+        SaveProposalFont(*number);
+        return;
+    }
+    // 5.
+    dialogs().message(pageFile("MsgNewFileErr"));
+}
+
+void FilePage::suiBtnFileChangeClick()
+{
+    TFormDataModule &db = m_form.app().dataModule();
+    // 1.
+    if (!dialogs().question(QStringLiteral(" System Message "), pageFile("MsgDoYouChange")))
+        return;
+    // 2.
+    if (CurrentField(VoteYesOrNo) != QLatin1String("No"))
+        return;
+    // 3.
+    const QString id = CurrentField(QStringLiteral("FileID")).trimmed();
+    if (RichEdit_FileName->toPlainText().isEmpty()) {
+        dialogs().message(pageFile("MsgSaveFileErr"));
+        return;
+    }
+    // 4. Title and text in one post: never one without the other.
+    TableCursor &t = db.voteFile();
+    t.edit();
+    try {
+        t.setField(QStringLiteral("FileName"), RichEdit_FileName->toPlainText());
+        t.setField(QStringLiteral("FileTxt"), RichEdit_FileTxt->toPlainText());
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+    t.refresh();
+    SaveProposalFont(StrToInt(id));
+}
+
+void FilePage::Bitn_ListDeleOneClick()
+{
+    TFormDataModule &db = m_form.app().dataModule();
+    TableCursor &t = db.voteFile();
+    t.open();
+    // 1.
+    if (t.isEmpty()) {
+        dialogs().message(pageFile("MsgFileEmpty"));
+        return;
+    }
+    // 2.
+    if (m_form.state().VotingActive != 0) {
+        dialogs().message(pageFile("MsgVotingCantDele"));
+        return;
+    }
+    // 3.
+    const QString n = CurrentField(QStringLiteral("FileID"));
+    const QString ask = BuiltInLanguage() ? QStringLiteral("您确认要删除第 ") + n + QStringLiteral(" 号提案吗?")
+                                          : pageFile("MsgDoYouDel");
+    if (!dialogs().question(QStringLiteral(" System "), ask))
+        return;
+    // 4.
+    t.deleteCurrent();
+    dialogs().message(pageFile("MsgHadDel"));
+}
+
+void FilePage::Bitn_ListDeleAllClick()
+{
+    TFormDataModule &db = m_form.app().dataModule();
+    // 1.
+    if (m_form.state().VotingActive != 0) {
+        dialogs().message(pageFile("MsgVotingCantDele"));
+        return;
+    }
+    // 2. 3.
+    if (dialogs().question(QStringLiteral(" System "), pageFile("MsgDoYouDelAll"))) {
+        db.ReopenProposalTable();
+        if (db.voteFile().isEmpty()) {
+            dialogs().message(pageFile("MsgFileEmpty"));
+        } else {
+            db.voteFile().close();
+            db.DeleteAllProposals();
+            dialogs().message(pageFile("MsgHadDelAll"));
+        }
+    }
+    // 4.
+    db.ReopenProposalTable();
+    ShowRecord();
+}
+
+void FilePage::BitBtn_SerchClick()
+{
+    const QString balloted = CurrentField(VoteYesOrNo);
+    if (balloted == QLatin1String("No")) {
+        dialogs().message(QStringLiteral("该提案尚未通过表决,无法查询结果! "));
+    } else if (balloted == QLatin1String("Yes")) {
+        TFormResultView &view = m_form.app().resultView();
+        view.ViewProposal = SelectedProposal;
+        view.show();
+        view.raise();
+    }
+}
+
+void FilePage::Btn_CallSeleListFrmClick()
+{
+    // The candidate list of the name-list window, modal over the console.
+    TFrm_CellList &list = m_form.app().cellList();
+    list.setWindowModality(Qt::ApplicationModal);
+    list.show();
+    list.raise();
+}
+
+void FilePage::SaveProposalFont(int number)
+{
+    const QTextEdit *layer = m_form.app().view().RichEdit_View;
+    const QFont font = layer->font();
+    const Qt::Alignment a = layer->alignment();
+    const QString alignment = a & Qt::AlignLeft ? QStringLiteral("1") : a & Qt::AlignRight ? QStringLiteral("3")
+                                                                                              : QStringLiteral("2");
+    const QList<std::pair<const char *, QString>> keys{
+        {"fontenb", suiCheckBox_FileFontSave->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+        {"fontname", font.family()},
+        {"fontsize", QString::number(font.pointSize())},
+        {"fontAlig", alignment},
+        {"fontcolor", QString::number(ColorToStored(layer->palette().color(QPalette::Text)))},
+        {"backcolor", QString::number(ColorToStored(layer->palette().color(QPalette::Base)))},
+    };
+    for (const auto &[key, value] : keys)
+        WriteIniText(Files::Settings, FontSection, fontKey(number, key), value);
+}
+
+void FilePage::LoadProposalFont(int number)
+{
+    const auto read = [number](const char *key) { return ReadIniText(Files::Settings, FontSection, fontKey(number, key)); };
+    if (read("fontenb") != QLatin1String("1"))
+        return;
+    TFrm_View &view = m_form.app().view();
+    ScreenPage &screen = m_form.screenPage();
+    QTextEdit *targets[] = {view.RichEdit_View, screen.RichEdit_ToViewFrm};
+    const int size = StrToInt(read("fontsize"));
+    view.SetViewFontSize(size);
+    screen.TrackBar_SetViewFont->setValue(size);
+    const auto paint = [&targets](QPalette::ColorRole role, int stored) {
+        for (QTextEdit *t : targets) {
+            QPalette pal = t->palette();
+            pal.setColor(role, ColorFromStored(stored));
+            t->setPalette(pal);
+        }
+    };
+    paint(QPalette::Text, StrToInt(read("fontcolor")));
+    paint(QPalette::Base, StrToInt(read("backcolor")));
+    const QString name = read("fontname");
+    for (QTextEdit *t : targets) {
+        QFont f = t->font();
+        f.setFamily(name);
+        t->setFont(f);
+    }
+    const QString align = read("fontAlig");
+    view.SetViewAlignment(align == QLatin1String("2") ? 2 : align == QLatin1String("3") ? 3 : 1);
 }

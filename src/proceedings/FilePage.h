@@ -6,14 +6,15 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QTableView;
 class QTextEdit;
 class TFormVote;
 
 // The proposal list: the grid of proposals, the title and text boxes of a new
-// or changed proposal, its ballot type and the list's actions. The actions
-// plug in here.
+// or changed proposal, its ballot type and the list's actions, and the earlier
+// results of the selected proposal.
 class FilePage final : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,13 @@ public:
 
     // Longest title or text a proposal takes.
     static constexpr int MaxTextLength = 245;
+
+    // The selection the ballot page works on.
+    int SelectedProposal = 0;
+    int SelectedType = 0;
+    bool SelectedOpen = false;
+    QString StartCaption;
+    QString StopCaption;
 
     QTableView *DBGrid_VoteStart = nullptr;
     QLabel *Label_ViewTitlNum = nullptr;
@@ -46,6 +54,32 @@ public:
     QPushButton *Btn_SeleVoteList = nullptr;
     QPushButton *Btn_CallSeleListFrm = nullptr;
 
+    // Earlier results of the selected proposal, oldest first.
+    QLabel *Label_History = nullptr;
+    QListWidget *ListBox_History = nullptr;
+
+    // Refreshes the page from the current proposal.
+    void ShowRecord();
+    void TabShow();
+    void Bitn_SaveFileClick();
+    void suiBtnFileChangeClick();
+    void Bitn_ListDeleOneClick();
+    void Bitn_ListDeleAllClick();
+    void BitBtn_SerchClick();
+    void Btn_CallSeleListFrmClick();
+    // The screen font of the audience window's text layer as proposal n's own.
+    void SaveProposalFont(int number);
+    void LoadProposalFont(int number);
+    void ShowHistory(int number);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void SelectRow(int row);
+    QString CurrentField(const QString &field) const;
+    bool BuiltInLanguage() const;
+
     TFormVote &m_form;
 };

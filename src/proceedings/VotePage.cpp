@@ -1,13 +1,36 @@
 #include "proceedings/VotePage.h"
 
 #include "app/Controls.h"
+#include "app/Cursor.h"
 #include "app/TFormVote.h"
+#include "app/Tessaro.h"
 #include "base/Convert.h"
-#include "base/SharedState.h"
+#include "base/DataRoot.h"
 #include "base/Dialogs.h"
+#include "base/SharedState.h"
+#include "base/Timing.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
+#include "proceedings/FilePage.h"
+#include "proceedings/SignInPage.h"
+#include "proceedings/TFormResultView.h"
+#include "proceedings/TFrm_ViewGrid.h"
+#include "proceedings/Tally.h"
+#include "screen/TFrm_View.h"
+#include "store/DataModule.h"
 #include "store/IniFile.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QSoundEffect>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -35,7 +58,38 @@ const Limit kLimits[] = {
     {"45秒", 45},  {"60秒", 60},  {"90秒", 90},   {"120秒", 120}, {"150秒", 150},
     {"180秒", 180}, {"240秒", 240}, {"480秒", 480},
 };
-constexpr int kLimitCount = int(sizeof(kLimits) / sizeof(kLimits[0]));
+
+const QString SysSet = QStringLiteral("SysSet");
+const QString PageVoteSection = QStringLiteral("PageVote");
+
+QString setting(const char *key)
+{
+    return ReadIniText(Files::Settings, SysSet, QString::fromLatin1(key));
+}
+
+// Start texts and start style of each ballot type.
+struct TypeTexts
+{
+    const char *start1;
+    const char *start2;
+    const char *align;
+    const char *size;
+};
+TypeTexts typeTexts(int type)
+{
+    if (type == 0)
+        return {"TxtVoteStart_1", "TxtVoteStart_2", "ScrnAligVoteStar", "ScrnFontSizeVoteStar"};
+    if (type == 5)
+        return {"TxtMarkStart_1", "TxtMarkStart_2", "ScrnAligMarkStar", "ScrnFontSizeMarkStar"};
+    if (type == 6)
+        return {"TxtPingYiStart_1", "TxtPingYiStart_2", "ScrnAligPingYiStar", "ScrnFontSizePingYiStar"};
+    return {"TxtSeleStart_1", "TxtSeleStart_2", "ScrnAligSeleStar", "ScrnFontSizeSeleStar"};
+}
+
+bool hasVerdict(int type)
+{
+    return type == 0 || type == 6;
+}
 
 QTextEdit *readOnlyText(const char *name, const QColor &colour, QWidget *parent)
 {
@@ -92,6 +146,10 @@ VotePage::VotePage(TFormVote &form)
         named(new QLabel(QStringLiteral("副屏字体调整:"), this), "Label_VoteViewFontSet");
     TrackBar_SetViewFonts = named(new QSlider(Qt::Horizontal, this), "TrackBar_SetViewFonts");
     TrackBar_SetViewFonts->setRange(14, 150);
+    Image_ForVol = named(new QLabel(this), "Image_ForVol");
+    Image_ForVol->setFixedSize(90, 24);
+    Sound_Prompt = named(new QSoundEffect(this), "Sound_Prompt");
+    Sound_Prompt->setSource(QUrl::fromLocalFile(DataRoot::path(QStringLiteral("start.wav"))));
 
     GroupBox15 = named(new QGroupBox(this), "GroupBox15");
     CheckBox_VotePassEnb = named(new QCheckBox(QStringLiteral("显示通过百分比"), GroupBox15), "CheckBox_VotePassEnb");
@@ -133,7 +191,10 @@ VotePage::VotePage(TFormVote &form)
     side->addWidget(Label_NowTime);
     side->addWidget(GroupBox_DoVoteType);
     side->addWidget(Label_VoteViewFontSet);
-    side->addWidget(TrackBar_SetViewFonts);
+    auto *fontRow = new QHBoxLayout;
+    fontRow->addWidget(TrackBar_SetViewFonts, 1);
+    fontRow->addWidget(Image_ForVol);
+    side->addLayout(fontRow);
     side->addWidget(GroupBox15);
     auto *buttons = new QGridLayout;
     buttons->addWidget(Btn_VoteStart, 0, 0);
@@ -151,34 +212,79 @@ VotePage::VotePage(TFormVote &form)
 
     connect(ComboBox_LimiTime, &QComboBox::currentIndexChanged, this, &VotePage::ComboBox_LimiTimeChange);
     connect(Edit_Pass, &QLineEdit::textChanged, this, &VotePage::Edit_PassChange);
+
+    connect(Btn_VoteStart, &QPushButton::clicked, this, &VotePage::StartBallot);
+    connect(Btn_VoteStop, &QPushButton::clicked, this, &VotePage::Btn_VoteStopClick);
+    connect(Btn_ResultView, &QPushButton::clicked, this, &VotePage::Btn_ResultViewClick);
+    connect(Btn_ExitVoteFile, &QPushButton::clicked, this, &VotePage::Btn_ExitVoteFileClick);
+    connect(CheckBox_VotePassEnb, &QCheckBox::clicked, this, [this] {
+        WriteIniText(Files::Settings, SysSet, QStringLiteral("VotePassDisplayEnb"),
+                     CheckBox_VotePassEnb->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        PassDisplay = CheckBox_VotePassEnb->isChecked();
+        for (QWidget *w : {static_cast<QWidget *>(RadioButton_Come), static_cast<QWidget *>(RadioButton_SignIn),
+                           static_cast<QWidget *>(Edit_Pass)})
+            w->setEnabled(PassDisplay);
+    });
+    connect(RadioButton_Come, &QRadioButton::clicked, this, [] {
+        WriteIniText(Files::Settings, SysSet, QStringLiteral("VotePassTyp"), QStringLiteral("Come"));
+    });
+    connect(RadioButton_SignIn, &QRadioButton::clicked, this, [] {
+        WriteIniText(Files::Settings, SysSet, QStringLiteral("VotePassTyp"), QStringLiteral("SignIn"));
+    });
+    connect(CheckBox_Snd, &QCheckBox::clicked, this, [this] {
+        SoundPrompt = CheckBox_Snd->isChecked();
+        if (SoundPrompt)
+            PlayPromptSound();
+    });
+    connect(TrackBar_SetViewFonts, &QSlider::valueChanged, this,
+            [this](int size) { m_form.app().view().SetViewFontSize(size); });
+    connect(CheckBox_ViewList, &QCheckBox::clicked, this, [this] {
+        QWidget &list = m_form.app().viewGrid();
+        list.removeEventFilter(this);
+        list.installEventFilter(this);
+        list.setVisible(CheckBox_ViewList->isChecked());
+    });
+    connect(suiCheckBox_VoteListEnb, &QCheckBox::clicked, this, [this] {
+        if (!suiCheckBox_VoteListEnb->isChecked()) {
+            HideAudienceNameGrid();
+            return;
+        }
+        m_form.signInPage().suiCheckBox_ListEnb->setChecked(false);
+        ShowAudienceNameGrid(4);
+    });
+
+    connect(m_form.Timer_DisWaitTime, &QTimer::timeout, this, &VotePage::Timer_DisWaitTimeTimer);
+    connect(m_form.Timer_Vote, &QTimer::timeout, this, &VotePage::Timer_VoteTimer);
+    connect(m_form.Timer_AutoSignIn, &QTimer::timeout, this, &VotePage::Timer_AutoSignInTimer);
+    connect(m_form.Timer_SignIn, &QTimer::timeout, this, &VotePage::BallotPollTimedOut);
 }
 
 int VotePage::LimitSecondsFor(int index)
 {
-    return index >= 0 && index < kLimitCount ? kLimits[index].seconds : 0;
+    return Tally::LimitSecondsFor(index);
 }
 
 QString VotePage::TimeText(int seconds)
 {
-    return QStringLiteral("  %1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return Tally::TimeText(seconds);
 }
 
 void VotePage::ZeroBallotCounts()
 {
+    BallotCounts = {};
 }
 
 void VotePage::ResetBallotState()
 {
     m_form.state().VotingActive = 0;
+    RefreshMode = 0;
+    StopRequested = false;
 }
 
 void VotePage::LoadBallotOptions()
 {
-    const QString section = QStringLiteral("SysSet");
-    Edit_Pass->setText(ReadIniText(Files::Settings, section, QStringLiteral("VotePass")));
-    if (ReadIniText(Files::Settings, section, QStringLiteral("VotePassTyp")) == QLatin1String("Come"))
+    Edit_Pass->setText(setting("VotePass"));
+    if (setting("VotePassTyp") == QLatin1String("Come"))
         RadioButton_Come->setChecked(true);
     else
         RadioButton_SignIn->setChecked(true);
@@ -208,9 +314,702 @@ void VotePage::Edit_PassChange()
     const QString text = Edit_Pass->text().trimmed();
     if (text.isEmpty())
         return;
-    int v = 0;
-    if (!TryStrToInt(text, &v) || v <= 0 || v > 100) {
+    if (!Tally::PassPercent(text)) {
         Edit_Pass->clear();
-        dialogs().message(ReadLangText(QStringLiteral("PageVote"), QStringLiteral("MsgVotePassErr")));
+        dialogs().message(Lang("MsgVotePassErr"));
     }
+}
+
+QString VotePage::Lang(const char *key) const
+{
+    return ReadLangText(PageVoteSection, QString::fromLatin1(key));
+}
+
+bool VotePage::BuiltInLanguage() const
+{
+    return m_form.state().LanguageCode == QLatin1String("1");
+}
+
+// ---- The audience window ------------------------------------------------------
+
+void VotePage::SetScreenText(const QString &text)
+{
+    QTextEdit *layer = m_form.app().view().RichEdit_View;
+    const Qt::Alignment alignment = layer->alignment();
+    layer->setPlainText(text);
+    // A new text keeps the layer's alignment.
+    QTextCursor cursor(layer->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(alignment);
+    cursor.mergeBlockFormat(format);
+}
+
+void VotePage::ApplyScreenStyle(const char *alignKey, const char *sizeKey)
+{
+    TFrm_View &view = m_form.app().view();
+    view.SetViewAlignment(StrToInt(setting(alignKey)));
+    view.SetViewFontSize(StrToInt(setting(sizeKey)));
+}
+
+void VotePage::ShowOnScreen(const QString &text)
+{
+    TFrm_View &view = m_form.app().view();
+    if (!view.ViewOpen)
+        view.show();
+    SetScreenText(text);
+    RichEdit_ResultView->setPlainText(text);
+}
+
+void VotePage::ShowAudienceNameGrid(int layout)
+{
+    // The ballot layouts of the audience window's name grid; wired to the
+    // window's ShowNameGrid once it has one.
+    Q_UNUSED(layout);
+}
+
+void VotePage::HideAudienceNameGrid()
+{
+}
+
+std::optional<QStringList> VotePage::CandidateNames()
+{
+    // The candidate list of the name-list file, when names are enabled there.
+    return std::nullopt;
+}
+
+void VotePage::PlayPromptSound()
+{
+    Sound_Prompt->play();
+    Q_EMIT promptSoundPlayed();
+}
+
+void VotePage::DrawWedge()
+{
+    const int w = Image_ForVol->width();
+    const int h = Image_ForVol->height();
+    QPixmap picture(w, h);
+    picture.fill(QColor(231, 231, 231));
+    QPainter painter(&picture);
+    painter.setPen(Qt::gray);
+    for (int r = 0; r < h; ++r)
+        painter.drawLine(r * w / h, h - r, w, h - r);
+    painter.end();
+    Image_ForVol->setPixmap(picture);
+}
+
+bool VotePage::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing the detail list unticks its box.
+    if (watched == &m_form.app().viewGrid() && event->type() == QEvent::Hide)
+        CheckBox_ViewList->setChecked(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Entering the ballot ----------------------------------------------------------
+
+void VotePage::EnterBallot()
+{
+    FilePage &file = m_form.filePage();
+    // 1.
+    if (!file.SelectedOpen || file.SelectedProposal <= 0)
+        return;
+    // 2.
+    BallotProposal = file.SelectedProposal;
+    // 3.
+    m_form.ShowPage(3);
+    TFrm_View &view = m_form.app().view();
+    view.hide();
+    view.show();
+    view.raise();
+    HideAudienceNameGrid();
+    view.RichEdit_View->setVisible(true);
+    view.RichEdit_View->clear();
+    view.SetViewAlignment(2);
+    // 4.
+    m_form.SetMenuEnabled(false);
+    // 5.
+    TFormDataModule &db = m_form.app().dataModule();
+    db.voteFile().open();
+    Btn_VoteStart->setText(file.StartCaption);
+    Btn_VoteStop->setText(file.StopCaption);
+    Btn_VoteStart->setEnabled(true);
+    Btn_ExitVoteFile->setEnabled(true);
+    ComboBox_LimiTime->setEnabled(true);
+    // 6.
+    const QString title = db.ReadVoteFileField(QStringLiteral("FileName"));
+    const QString text = db.voteFile().fieldIsNull(QStringLiteral("FileTxt"))
+        ? QString()
+        : db.ReadVoteFileField(QStringLiteral("FileTxt"));
+    RichEdit_NameVoteView->setPlainText(title);
+    RichEdit_TxtVoteView->setPlainText(text);
+    QStringList screen;
+    if (file.CheckBox_toScreen_M->isChecked())
+        screen << title;
+    if (file.CheckBox_toScreen_S->isChecked())
+        screen << text;
+    SetScreenText(screen.join(QStringLiteral("\n\n")));
+    if (!isVisible())
+        TabShow();
+    // 7.
+    if (file.SelectedType < 0 || file.SelectedType > 10)
+        dialogs().message(ReadLangText(QStringLiteral("PageFile"), QStringLiteral("MsgCreatFileErr")));
+}
+
+void VotePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    TabShow();
+}
+
+void VotePage::TabShow()
+{
+    const int type = m_form.filePage().SelectedType;
+    // 1.
+    {
+        const QSignalBlocker block(TrackBar_SetViewFonts);
+        TrackBar_SetViewFonts->setValue(m_form.app().view().RichEdit_View->font().pointSize());
+    }
+    DrawWedge();
+    // 2.
+    if (type == 0) {
+        GroupBox15->setVisible(true);
+        CheckBox_VotePassEnb->setText(Lang("LabPassPercent"));
+        RadioButton_Come->setText(Lang("CheckBox_YesDivCome"));
+        RadioButton_SignIn->setText(Lang("CheckBox_YesDivSign"));
+    } else if (type == 6) {
+        GroupBox15->setVisible(true);
+        RadioButton_Come->setText(Lang("CheckBox_ManyiDivCome"));
+        RadioButton_SignIn->setText(Lang("CheckBox_ManyiDivSign"));
+    } else {
+        GroupBox15->setVisible(false);
+    }
+    // 3.
+    PassDisplay = setting("VotePassDisplayEnb") == QLatin1String("1");
+    CheckBox_VotePassEnb->setChecked(PassDisplay);
+    RadioButton_Come->setEnabled(PassDisplay);
+    RadioButton_SignIn->setEnabled(PassDisplay);
+    Edit_Pass->setEnabled(PassDisplay);
+    // 4.
+    if (!hasVerdict(type) || setting("AutoBrushVoteEnb") != QLatin1String("1")) {
+        CheckBox_AutoBrushVote->setVisible(false);
+        CheckBox_AutoBrushVote->setChecked(false);
+        CheckBox_ViewList->setVisible(false);
+        RefreshMode = 0;
+    } else {
+        CheckBox_AutoBrushVote->setVisible(true);
+        if (setting("BrushVoteViewEnb") == QLatin1String("1"))
+            CheckBox_ViewList->setVisible(true);
+    }
+    // 5.
+    suiCheckBox_VoteListEnb->setVisible(setting("VoteToListDisEnb") == QLatin1String("1") && BuiltInLanguage());
+}
+
+// ---- Start ------------------------------------------------------------------------
+
+void VotePage::StartBallot()
+{
+    SharedState &st = m_form.state();
+    const int type = m_form.filePage().SelectedType;
+    // 1.
+    ZeroBallotCounts();
+    // 2.
+    if (!st.SignInDone && !st.TestModeFlag) {
+        dialogs().warning(QStringLiteral(" System "), QStringLiteral("\n") + Lang("MsgLogFirst"));
+        return;
+    }
+    const bool known = type >= 0 && type < Cmd::BallotTypeCount;
+    // A verdict needs its percentage: refused here rather than failing at the result.
+    m_startPercent = Tally::PassPercent(Edit_Pass->text());
+    if (known && hasVerdict(type) && PassDisplay && !m_startPercent) {
+        dialogs().message(Lang("MsgVotePassErr"));
+        return;
+    }
+    // Settings that must be numbers are read before anything changes, so a bad
+    // one leaves the ballot unstarted and nothing sent.
+    const bool refreshed = known && hasVerdict(type) && CheckBox_AutoBrushVote->isChecked();
+    const int interval = refreshed ? Tally::RefreshIntervalMs(StrToInt(setting("SysMuch"))) : 0;
+    const TypeTexts texts = typeTexts(type);
+    const int alignment = known ? StrToInt(setting(texts.align)) : 0;
+    const int fontSize = known ? StrToInt(setting(texts.size)) : 0;
+
+    // 3.
+    m_form.SetMenuEnabled(false);
+    StopRequested = false;
+    st.VotingActive = 1;
+    st.UnitModeActive = true;
+    Btn_VoteStop->setEnabled(true);
+    SetBusyCursor(true);
+    TFrm_View &view = m_form.app().view();
+    view.RichEdit_View->setVisible(true);
+    RichEdit_ResultView->clear();
+    view.SetViewAlignment(2);
+    for (QWidget *w : {static_cast<QWidget *>(Btn_VoteStart), static_cast<QWidget *>(Btn_ExitVoteFile),
+                       static_cast<QWidget *>(Btn_ResultView), static_cast<QWidget *>(ComboBox_LimiTime)})
+        w->setEnabled(false);
+    m_runKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+    // 4.
+    if (known) {
+        // a.
+        if (refreshed) {
+            st.AutoRefreshSignIn = false;
+            RefreshMode = type == 0 ? 1 : 2;
+            m_form.Timer_AutoSignIn->setInterval(Timing::interval(interval));
+            m_form.Timer_AutoSignIn->start();
+            CheckBox_AutoBrushVote->setEnabled(false);
+        } else {
+            RefreshMode = 0;
+        }
+        // b.
+        SetScreenText(QStringLiteral("\n") + Lang(texts.start1) + QStringLiteral("\n") + Lang(texts.start2));
+        // c.
+        const Cmd::BallotPairs &pairs = Cmd::Ballots[size_t(type)];
+        HostLink &link = m_form.app().link();
+        link.OperationTag = pairs.tag(RefreshMode == 1);
+        link.SendCommand(pairs.start);
+        // d.
+        view.SetViewAlignment(alignment);
+        view.SetViewFontSize(fontSize);
+        // e.
+        if (hasVerdict(type) && suiCheckBox_VoteListEnb->isChecked())
+            ShowAudienceNameGrid(4);
+    }
+    // 5.
+    Timing::pause(5);
+    ProgressBar_Vote->setValue(0);
+    Timing::pause(50);
+    // 6. A position outside the table (a stored 13 to 20) has no limit.
+    if (LimitSeconds > 0) {
+        RemainingSeconds = LimitSeconds;
+        m_form.Timer_DisWaitTime->start();
+    } else {
+        Btn_VoteStop->setEnabled(true);
+        SetBusyCursor(false);
+    }
+}
+
+// ---- Countdown ----------------------------------------------------------------------
+
+void VotePage::Timer_DisWaitTimeTimer()
+{
+    const int type = m_form.filePage().SelectedType;
+    // 1.
+    RemainingSeconds -= 1;
+    // 2.
+    if (RemainingSeconds > 0) {
+        if (SoundPrompt && RemainingSeconds < 11)
+            PlayPromptSound();
+        Edit_Time->setText(TimeText(RemainingSeconds));
+        SetScreenText(Tally::CountdownText(type, RemainingSeconds, BuiltInLanguage()));
+        return;
+    }
+    // 3.
+    m_form.Timer_DisWaitTime->stop();
+    const bool refreshed = RefreshMode != 0;
+    if (!refreshed)
+        m_form.Timer_AutoSignIn->stop();
+    CheckBox_AutoBrushVote->setEnabled(true);
+    ComboBox_LimiTime->setEnabled(true);
+    Btn_VoteStop->setEnabled(false);
+    Edit_Time->setText(TimeText(0));
+    SetScreenText(Tally::CollectingText(BuiltInLanguage()));
+    if (!refreshed) {
+        Btn_VoteStart->setEnabled(true);
+        StopBallot();
+        m_form.state().VotingActive = 0;
+        return;
+    }
+    // A refreshed ballot ends with its own stop and a stored result. With a poll
+    // still unanswered its reply would be read as the result: the next tick
+    // finishes then.
+    if (m_form.Timer_SignIn->isActive())
+        StopRequested = true;
+    else
+        FinishRefreshedBallot(RefreshMode == 1 ? Tag::VoteStop : Tag::PingYiStop);
+}
+
+// ---- Stop -------------------------------------------------------------------------------
+
+void VotePage::Btn_VoteStopClick()
+{
+    // 1.
+    if (RefreshMode >= 1) {
+        Btn_VoteStop->setEnabled(false);
+        StopRequested = true;
+        return;
+    }
+    // 2.
+    EndBallotRun();
+    StopBallot();
+}
+
+void VotePage::EndBallotRun()
+{
+    SharedState &st = m_form.state();
+    ComboBox_LimiTime->setEnabled(true);
+    Btn_VoteStop->setEnabled(false);
+    Btn_ExitVoteFile->setEnabled(false);
+    st.VotingActive = 0;
+    st.ReplyTicks = 0;
+    m_form.Timer_Vote->stop();
+    m_form.Timer_DisWaitTime->stop();
+    Memo_OnTime->setEnabled(false);
+    Edit_Time->setText(TimeText(0));
+    Edit_Time->setEnabled(false);
+}
+
+void VotePage::StopBallot()
+{
+    HostLink &link = m_form.app().link();
+    // 1.
+    SetBusyCursor(true);
+    ProgressBar_Vote->setValue(0);
+    // 2. The poll tag has no stop of its own.
+    for (const Cmd::BallotPairs &pairs : Cmd::Ballots) {
+        if (link.OperationTag == QLatin1String(pairs.stopTag)) {
+            link.SendCommand(pairs.stop);
+            break;
+        }
+    }
+    // 3.
+    m_form.SetMenuEnabled(true);
+    Timing::pause(1);
+    m_form.state().ReplyTicks = 0;
+    m_form.Timer_Vote->start();
+    m_form.state().VotingActive = 0;
+}
+
+void VotePage::Timer_VoteTimer()
+{
+    SharedState &st = m_form.state();
+    st.ReplyTicks += 1;
+    ProgressBar_Vote->setValue(qMin<int>(st.ReplyTicks, ProgressBar_Vote->maximum()));
+    if (st.ReplyTicks <= 60)
+        return;
+    st.ReplyTicks = 0;
+    m_form.Timer_Vote->stop();
+    ProgressBar_Vote->setValue(0);
+    SetBusyCursor(false);
+    Btn_ResultView->setEnabled(true);
+    Btn_VoteStart->setEnabled(true);
+    m_form.SetMenuEnabled(true);
+    // The tag stays: a reply arriving later is still tallied.
+    dialogs().warning(QStringLiteral(" 系统提示!"),
+                      BuiltInLanguage() ? QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Er56!   ")
+                                        : QStringLiteral("\n Error connection of main unit, Error ID: Er56!   "));
+}
+
+void VotePage::Btn_ResultViewClick()
+{
+    TFormResultView &view = m_form.app().resultView();
+    view.ViewProposal = BallotProposal;
+    view.show();
+    view.raise();
+}
+
+void VotePage::Btn_ExitVoteFileClick()
+{
+    if (!dialogs().question(QStringLiteral(" System "), Lang("MsgVotingWillExitFile")))
+        return;
+    SharedState &st = m_form.state();
+    m_form.SetMenuEnabled(true);
+    m_form.ShowPage(2);
+    st.VotingActive = 0;
+    m_form.Timer_Vote->stop();
+    st.ReplyTicks = 0;
+    ProgressBar_Vote->setValue(0);
+    SetBusyCursor(false);
+    m_form.app().dataModule().voteFile().open();
+}
+
+// ---- Automatic refresh ---------------------------------------------------------------
+
+void VotePage::Timer_AutoSignInTimer()
+{
+    SharedState &st = m_form.state();
+    HostLink &link = m_form.app().link();
+    // 1.
+    if (st.AutoRefreshSignIn) {
+        link.OperationTag = Tag::SignIn;
+        m_form.Timer_SignIn->start();
+        link.SendCommand(Cmd::SignInEnd);
+        Timing::pause(300);
+        link.SendCommand(Cmd::SignInAgain);
+        return;
+    }
+    // 2. and 3.
+    if (RefreshMode != 1 && RefreshMode != 2)
+        return;
+    const bool vote = RefreshMode == 1;
+    if (StopRequested) {
+        FinishRefreshedBallot(vote ? Tag::VoteStop : Tag::PingYiStop);
+        return;
+    }
+    link.OperationTag = vote ? Tag::Vote_Brush : Tag::PingYiStop;
+    // Not reset: unanswered polls add up from the first one.
+    m_form.Timer_SignIn->start();
+    link.SendCommand(vote ? Cmd::VoteRefresh : Cmd::AppraisalRefresh);
+}
+
+void VotePage::FinishRefreshedBallot(const QString &stopTag)
+{
+    RefreshMode = 0;
+    StopRequested = false;
+    m_form.Timer_AutoSignIn->stop();
+    // No poll is outstanding any more: its time-out must not end the wait for the result.
+    m_form.Timer_SignIn->stop();
+    CheckBox_AutoBrushVote->setEnabled(true);
+    m_form.app().link().OperationTag = stopTag;
+    EndBallotRun();
+    StopBallot();
+}
+
+void VotePage::BallotPollTimedOut()
+{
+    SharedState &st = m_form.state();
+    // The sign-in time-out is the sign-in page's; this one counts ballot polls only.
+    if (st.AutoRefreshSignIn || RefreshMode == 0)
+        return;
+    st.ReplyTicks += 1;
+    if (st.ReplyTicks <= 60)
+        return;
+    m_form.Timer_SignIn->stop();
+    st.ReplyTicks = 0;
+    SetBusyCursor(false);
+    m_form.signInPage().ProgressBar_SignIn->setValue(0);
+    m_form.Timer_AutoSignIn->stop();
+    m_form.Timer_DisWaitTime->stop();
+    RefreshMode = 0;
+    StopRequested = false;
+    CheckBox_AutoBrushVote->setEnabled(true);
+    Btn_VoteStop->setEnabled(false);
+    ComboBox_LimiTime->setEnabled(true);
+    m_form.SetMenuEnabled(true);
+    Btn_VoteStart->setEnabled(true);
+    st.VotingActive = 0;
+    dialogs().warning(QStringLiteral(" 系统提示!"),
+                      QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
+}
+
+// ---- Tally ------------------------------------------------------------------------------
+
+void VotePage::TallyReply(int n)
+{
+    SharedState &st = m_form.state();
+    HostLink &link = m_form.app().link();
+    const QString tag = link.OperationTag;
+    // 2. Only this chunk's bytes: what an earlier, longer reply left behind is not read.
+    const QByteArrayView reply(link.ReplyBuffer().constData(), qBound(0, n, int(link.ReplyBuffer().size())));
+    // 3.
+    m_form.app().view().RichEdit_View->clear();
+    m_form.Timer_Vote->stop();
+    m_form.Timer_SignIn->stop();
+    st.ReplyTicks = 0;
+    ProgressBar_Vote->setValue(0);
+    SetBusyCursor(false);
+    // 4.
+    TFormDataModule &db = m_form.app().dataModule();
+    db.voteFile().open();
+    if (db.FindProposal(BallotProposal) != TFormDataModule::FindResult::Found)
+        return;
+    // 5.
+    bool whole = true;
+    if (tag == Tag::VoteStop || tag == Tag::Vote_Brush)
+        whole = TallyVote(reply, tag == Tag::Vote_Brush);
+    else if (tag == Tag::PingYiStop)
+        whole = TallyAppraisal(reply);
+    else if (tag == Tag::ThreeOneStop || tag == Tag::ThreeMuchStop || tag == Tag::FiveOneStop
+             || tag == Tag::FiveMuchStop)
+        whole = TallyElection(reply, tag);
+    else if (tag == Tag::MarkStop)
+        whole = TallyGrading(reply);
+    if (!whole) {
+        // Too short to hold the counts: nothing is shown or stored, the operator may ballot again.
+        Btn_VoteStart->setEnabled(RefreshMode == 0);
+        Btn_ResultView->setEnabled(true);
+        dialogs().message(Lang("MsgReplyIncomplete"));
+    }
+}
+
+std::optional<int> VotePage::VerdictPercent()
+{
+    if (const auto now = Tally::PassPercent(Edit_Pass->text()))
+        return now;
+    return m_startPercent;
+}
+
+int VotePage::VerdictBasis()
+{
+    SharedState &st = m_form.state();
+    // Zero counts become 1 in the shared counters, as later tallies expect.
+    if (st.SignedInCount == 0)
+        st.SignedInCount = 1;
+    if (st.ExpectedCount == 0)
+        st.ExpectedCount = 1;
+    return RadioButton_SignIn->isChecked() ? st.SignedInCount : st.ExpectedCount;
+}
+
+QString VotePage::VoteVerdictText(int forCount)
+{
+    if (!PassDisplay)
+        return {};
+    const int basis = VerdictBasis();
+    const auto percent = VerdictPercent();
+    if (!percent)
+        return {};
+    return QStringLiteral("\n") + Lang(Tally::ReachesThreshold(forCount, basis, *percent) ? "MsgVotePass"
+                                                                                           : "MsgVotePassNot");
+}
+
+QString VotePage::AppraisalVerdictText(int satisfied, int basically)
+{
+    if (!PassDisplay)
+        return {};
+    const int basis = VerdictBasis();
+    const auto percent = VerdictPercent();
+    if (!percent)
+        return {};
+    switch (Tally::AppraisalVerdict(satisfied, basically, basis, *percent)) {
+    case Tally::Appraisal::Satisfied: return QStringLiteral("\n") + Lang("MsgPingYiPass");
+    case Tally::Appraisal::Basically: return QStringLiteral("\n") + Lang("MsgPingYiPassJiBeng");
+    case Tally::Appraisal::NotSatisfied: break;
+    }
+    return QStringLiteral("\n") + Lang("MsgPingYiPassNot");
+}
+
+void VotePage::StoreResult(const QString &tag, const QList<int> &results, std::optional<int> noPress,
+                           std::optional<QString> passOrNo, std::optional<QStringList> names)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    BallotResult r;
+    r.stopTag = tag;
+    r.results = results;
+    r.noPress = noPress;
+    r.passOrNo = std::move(passOrNo);
+    r.waitNames = std::move(names);
+    r.date = locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ")
+        + locale.toString(now.time(), QLocale::LongFormat);
+    r.runKey = m_runKey;
+    m_form.app().dataModule().StoreBallotResult(r);
+}
+
+bool VotePage::TallyVote(QByteArrayView reply, bool poll)
+{
+    const QString unit = BuiltInLanguage() ? QStringLiteral(" 票") : QString();
+    const bool live = RefreshMode == 1;
+    if (poll) {
+        // 1. 2.
+        const Tally::KeyCounts keys = Tally::CountKeys(reply);
+        BallotCounts = {keys.first, keys.second, keys.third, Tally::NotPressed(m_form.state().SignedInCount, keys)};
+        // 3.
+        m_form.app().viewGrid().ShowVoteDetail(int(reply.size()));
+        Btn_ResultView->setEnabled(true);
+    } else {
+        const auto counts = Tally::ReadVoteCounts(reply);
+        if (!counts)
+            return false;
+        BallotCounts = {counts->values.at(0), counts->values.at(1), counts->values.at(2), counts->values.at(3)};
+        Btn_VoteStart->setEnabled(true);
+        Btn_ResultView->setEnabled(true);
+    }
+    Tally::CountTexts texts{Lang(live ? "TxtVoteStart_0" : "MsgVoteResult"),
+                            {Lang("MsgYesMuch"), Lang("MsgNoMuch"), Lang("MsgAbstMuch"), Lang("MsgNoneMuch")},
+                            unit};
+    // A live final count shows no unit word; a poll shows it on the three keys.
+    texts.unitOnCounts = poll || !live;
+    const QList<int> counts{BallotCounts[0], BallotCounts[1], BallotCounts[2], BallotCounts[3]};
+    ShowAudienceNameGrid(live ? 4 : 5);
+    const QString verdict = VoteVerdictText(BallotCounts[0]);
+    ShowOnScreen(Tally::CountText(texts, counts) + verdict);
+    if (!poll)
+        StoreResult(Tag::VoteStop, counts.mid(0, 3), counts.at(3), verdict, std::nullopt);
+    ApplyScreenStyle("ScrnAligVoteEnd", "ScrnFontSizeVoteEnd");
+    return true;
+}
+
+bool VotePage::TallyAppraisal(QByteArrayView reply)
+{
+    const QString unit = BuiltInLanguage() ? QStringLiteral(" 票") : QString();
+    // 1.
+    const Tally::KeyCounts keys = Tally::CountKeys(reply);
+    const int notPressed = Tally::NotPressed(m_form.state().SignedInCount, keys);
+    // 2. Start stays off while the refresh still runs.
+    Btn_VoteStart->setEnabled(RefreshMode == 0);
+    Btn_ResultView->setEnabled(true);
+    m_form.app().viewGrid().ShowVoteDetail(int(reply.size()));
+    // 3.
+    const bool live = RefreshMode == 2;
+    ShowAudienceNameGrid(live ? 4 : 5);
+    // 4.
+    const Tally::CountTexts texts{Lang(live ? "TxtPingYiStart_0" : "MsgPingYiResult"),
+                                  {Lang("MsgManYiMuch"), Lang("MsgJiBengManYiMuch"), Lang("MsgBuManYiMuch"),
+                                   Lang("MsgNoneMuch")},
+                                  unit};
+    const QList<int> counts{keys.first, keys.second, keys.third, notPressed};
+    // 5.
+    const QString verdict = AppraisalVerdictText(keys.first, keys.second);
+    // 6. 7.
+    ShowOnScreen(Tally::CountText(texts, counts) + verdict);
+    StoreResult(Tag::PingYiStop, counts.mid(0, 3), notPressed, verdict, std::nullopt);
+    ApplyScreenStyle("ScrnAligPingYiEnd", "ScrnFontSizePingYiEnd");
+    return true;
+}
+
+bool VotePage::TallyElection(QByteArrayView reply, const QString &tag)
+{
+    const QString unit = BuiltInLanguage() ? QStringLiteral(" 票") : QString();
+    const bool five = tag == Tag::FiveOneStop || tag == Tag::FiveMuchStop;
+    const int k = five ? 5 : 3;
+    // 1.
+    const auto counts = Tally::ReadCandidateCounts(reply, k);
+    if (!counts)
+        return false;
+    Btn_VoteStart->setEnabled(true);
+    Btn_ResultView->setEnabled(true);
+    QString text;
+    QStringList stored;
+    const auto names = CandidateNames();
+    if (names) {
+        // 2.
+        const bool oneOf = tag == Tag::ThreeOneStop || tag == Tag::FiveOneStop;
+        QStringList n = names->mid(0, k);
+        while (n.size() < k)
+            n << QString();
+        text = Tally::ElectionText(Lang("MsgSeleResult"), oneOf ? QStringLiteral(" \n") : QStringLiteral("\n"), n,
+                                   counts->values, unit, true);
+        stored = n;
+    } else {
+        // 3.
+        QStringList labels;
+        for (int i = 1; i <= k; ++i)
+            labels << ReadLangText(QStringLiteral("PageVote"), QStringLiteral("MsgSeleMan%1").arg(i));
+        text = Tally::ElectionText(Lang("MsgSeleResult"), five ? QStringLiteral("\n") : QStringLiteral(" \n"),
+                                   labels, counts->values, unit, false);
+    }
+    // 5. 6.
+    ShowOnScreen(text);
+    StoreResult(tag, counts->values, std::nullopt, std::nullopt, stored);
+    ApplyScreenStyle("ScrnAligSeleEnd", "ScrnFontSizeSeleEnd");
+    return true;
+}
+
+bool VotePage::TallyGrading(QByteArrayView reply)
+{
+    const auto grades = Tally::ReadGrades(reply);
+    if (!grades)
+        return false;
+    // 1. 2.
+    const Tally::Average average = Tally::GradingAverage(*grades, m_form.state().SignedInCount);
+    // 3.
+    Btn_VoteStart->setEnabled(true);
+    Btn_ResultView->setEnabled(true);
+    // 4. 5. 6.
+    const QString text =
+        Tally::GradingText(Lang("MsgMarkResult"), average, BuiltInLanguage() ? QStringLiteral("分") : QString());
+    ShowOnScreen(text);
+    StoreResult(Tag::MarkStop, {average.whole, average.tenths}, std::nullopt, std::nullopt, std::nullopt);
+    ApplyScreenStyle("ScrnAligMarkEnd", "ScrnFontSizeMarkEnd");
+    return true;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QString>
 #include <QWidget>
+
+#include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -12,11 +17,14 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QSoundEffect;
 class QTextEdit;
 class TFormVote;
 
-// The ballot page: entry, time limit, pass settings. The ballot run itself
-// plugs in here.
+// The ballot page: entering a ballot on a proposal, its options, the start,
+// the countdown, the stop and the wait for the host's result, the automatic
+// refresh of a running vote or appraisal, and the tally of every result reply.
+// The rules of the tally live in Tally; this page shows and stores.
 class VotePage final : public QWidget
 {
     Q_OBJECT
@@ -37,7 +45,34 @@ public:
     void ComboBox_LimiTimeChange();
     void Edit_PassChange();
 
+    // Entering a ballot on the proposal selected in the list.
+    void EnterBallot();
+    // Every time the page becomes visible.
+    void TabShow();
+    void StartBallot();
+    void Btn_VoteStopClick();
+    // The common last step of every stop: the stop command of the tag and the wait for the reply.
+    void StopBallot();
+    void Btn_ResultViewClick();
+    void Btn_ExitVoteFileClick();
+    // The reply handler of every ballot tag.
+    void TallyReply(int n);
+
+    // Ticks of the main window's timers.
+    void Timer_DisWaitTimeTimer();
+    void Timer_VoteTimer();
+    void Timer_AutoSignInTimer();
+    // A ballot poll left unanswered for about 12 s.
+    void BallotPollTimedOut();
+
     int LimitSeconds = 0;
+    int RemainingSeconds = 0;
+    int BallotProposal = 0;
+    int RefreshMode = 0;        // 0 none, 1 vote refreshed, 2 appraisal refreshed
+    bool StopRequested = false;
+    bool SoundPrompt = false;
+    bool PassDisplay = false;
+    std::array<int, 4> BallotCounts{}; // for, against, abstain, not pressed
 
     QTextEdit *RichEdit_NameVoteView = nullptr;
     QTextEdit *RichEdit_TxtVoteView = nullptr;
@@ -66,7 +101,49 @@ public:
     QPushButton *Btn_ResultView = nullptr;
     QPushButton *Btn_ExitVoteFile = nullptr;
     QProgressBar *ProgressBar_Vote = nullptr;
+    QLabel *Image_ForVol = nullptr;
+    QSoundEffect *Sound_Prompt = nullptr;
+
+Q_SIGNALS:
+    // Each time the prompt sound is started.
+    void promptSoundPlayed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void PlayPromptSound();
+    void DrawWedge();
+    void UndoFailedStart();
+    void EndBallotRun();
+    void FinishRefreshedBallot(const QString &stopTag);
+    QString Lang(const char *key) const;
+    bool BuiltInLanguage() const;
+
+    // The audience window.
+    // The result on the audience window and in the preview; the style comes
+    // after the result is stored, so a bad style setting never loses it.
+    void ShowOnScreen(const QString &text);
+    void SetScreenText(const QString &text);
+    void ApplyScreenStyle(const char *alignKey, const char *sizeKey);
+    void ShowAudienceNameGrid(int layout);
+    void HideAudienceNameGrid();
+    std::optional<QStringList> CandidateNames();
+
+    // Tally branches; false when the reply holds no result.
+    bool TallyVote(QByteArrayView reply, bool poll);
+    bool TallyAppraisal(QByteArrayView reply);
+    bool TallyElection(QByteArrayView reply, const QString &tag);
+    bool TallyGrading(QByteArrayView reply);
+    QString VoteVerdictText(int forCount);
+    QString AppraisalVerdictText(int satisfied, int basically);
+    std::optional<int> VerdictPercent();
+    int VerdictBasis();
+    void StoreResult(const QString &tag, const QList<int> &results, std::optional<int> noPress,
+                     std::optional<QString> passOrNo, std::optional<QStringList> names);
+
     TFormVote &m_form;
+    QString m_runKey;                    // one run of a ballot in the history
+    std::optional<int> m_startPercent;   // the pass percentage the ballot was started with
 };
