@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 // Flows through the program's windows, driven by control names, against the
-// host simulator. A new flow starts from `startUp()`.
+// host simulator. A new flow starts from `E2eStartUp()`.
 class TestEndToEnd final : public QObject
 {
     Q_OBJECT
@@ -23,42 +23,13 @@ class TestEndToEnd final : public QObject
 private Q_SLOTS:
     void loginPortSplashAndLineCheck();
     void versionReportFromTheHost();
-
-private:
-    // Login with the empty first-start password, confirm COM1, click the
-    // splash away: the main window is up with the host answered.
-    static void startUp(E2eFixture &f);
 };
-
-void TestEndToEnd::startUp(E2eFixture &f)
-{
-    QVERIFY(f.simReady());
-    Tessaro &app = *f.app;
-    app.start();
-    auto *login = &app.passWord();
-    QVERIFY(login->isVisible());
-    auto *password = login->findChild<QLineEdit *>(QStringLiteral("Edit_PassWard"));
-    QTest::keyClick(password, Qt::Key_Return);
-
-    auto *port = &app.selectSerial();
-    QVERIFY(port->isVisible());
-    QCOMPARE(port->SelectedPort(), 0);
-    QTest::mouseClick(port->findChild<QPushButton *>(QStringLiteral("BitBtn_OK")), Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(app.state.HostReady, f.simLog().constData(), 3000);
-    QVERIFY(!port->isVisible());
-
-    TFormWelcom &splash = app.welcome();
-    QVERIFY(splash.isVisible());
-    QTest::mouseClick(splash.findChild<QLabel *>(QStringLiteral("Image")), Qt::LeftButton);
-    QVERIFY(app.vote().isVisible());
-    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
-}
 
 void TestEndToEnd::loginPortSplashAndLineCheck()
 {
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("12")});
     f.sim("offline 3,11");
-    startUp(f);
+    E2eStartUp(f);
     TFormVote &vote = f.app->vote();
     QCOMPARE(vote.pageControl()->currentIndex(), 0);
 
@@ -80,7 +51,7 @@ void TestEndToEnd::loginPortSplashAndLineCheck()
 void TestEndToEnd::versionReportFromTheHost()
 {
     E2eFixture f({QStringLiteral("--version-bytes"), QStringLiteral("11.9.15.1.2.0.0.3.4.4.0.1.9.8.7.6")});
-    startUp(f);
+    E2eStartUp(f);
     f.dialogs.clear();
     TFormVote &vote = f.app->vote();
     vote.ShowPage(7);
