@@ -43,6 +43,9 @@ private Q_SLOTS:
             ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
         for (int i = 1; i <= Units; ++i)
             WriteIniText(Files::NameList, section, QString::number(i), QStringLiteral("代表%1").arg(i));
+        // A file changed within the last two seconds is compared byte by byte on
+        // every read; a name list in use is older than that.
+        QTest::qWait(2100);
     }
 
     void detailList()
@@ -59,6 +62,36 @@ private Q_SLOTS:
             grid.ShowVoteDetail(Units);
             grid.StringGrid_VoteResultList->viewport()->repaint();
         }
+    }
+
+    void detailListWithoutPaint()
+    {
+        Tessaro app;
+        app.state.LanguageCode = QStringLiteral("1");
+        TFrm_ViewGrid &grid = app.viewGrid();
+        app.link().OperationTag = QStringLiteral("SerchSpk");
+        int round = 0;
+        QBENCHMARK {
+            app.link().SPCommReceiveData(pollReply(++round));
+            grid.ShowVoteDetail(Units);
+        }
+    }
+
+    void namesOff()
+    {
+        WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"), QStringLiteral("0"));
+        QTest::qWait(2100);
+        Tessaro app;
+        app.state.LanguageCode = QStringLiteral("1");
+        TFrm_ViewGrid &grid = app.viewGrid();
+        app.link().OperationTag = QStringLiteral("SerchSpk");
+        int round = 0;
+        QBENCHMARK {
+            app.link().SPCommReceiveData(pollReply(++round));
+            grid.ShowVoteDetail(Units);
+        }
+        WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"), QStringLiteral("1"));
+        QTest::qWait(2100);
     }
 
     void baselineItemTable()

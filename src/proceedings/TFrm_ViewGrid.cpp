@@ -98,15 +98,24 @@ TFrm_ViewGrid::TFrm_ViewGrid(Tessaro &app)
 
 void TFrm_ViewGrid::ShowVoteDetail(int n)
 {
-    const QString names = ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
+    const QString section =
+        ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
     const bool showNames =
         ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb")) == QLatin1String("1");
     const bool showChoice =
         ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb")) == QLatin1String("1");
-    m_model->setDetail(BuildVoteDetail(m_app.link().ReplyBuffer(), n, m_app.state.LanguageCode == QLatin1String("1"),
-                                       showChoice, showNames, [&names](int unit) {
-                                           return ReadIniText(Files::NameList, names, QString::number(unit));
-                                       }));
+    const QByteArray &reply = m_app.link().ReplyBuffer();
+    QStringList names;
+    if (showNames) {
+        QStringList keys;
+        const int units = std::clamp(n, 0, int(reply.size()));
+        keys.reserve(units);
+        for (int unit = 1; unit <= units; ++unit)
+            keys.append(QString::number(unit));
+        names = ReadIniTexts(Files::NameList, section, keys);
+    }
+    m_model->setDetail(BuildVoteDetail(reply, n, m_app.state.LanguageCode == QLatin1String("1"), showChoice,
+                                       showNames, [&names](int unit) { return names.value(unit - 1); }));
     // Who has voted, without what: the choice column is not even shown.
     StringGrid_VoteResultList->setColumnHidden(3, !showChoice);
 }
