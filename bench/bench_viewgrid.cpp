@@ -33,65 +33,54 @@ class BenchViewGrid final : public QObject
     ScriptedDialogs dialogs;
     TestData data;
 
-private Q_SLOTS:
-    void initTestCase()
+    static void setNames(bool on)
     {
-        WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb"),
-                     QStringLiteral("1"));
-        WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"), QStringLiteral("1"));
-        const QString section =
-            ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
-        for (int i = 1; i <= Units; ++i)
-            WriteIniText(Files::NameList, section, QString::number(i), QStringLiteral("代表%1").arg(i));
+        WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"),
+                     on ? QStringLiteral("1") : QStringLiteral("0"));
         // A file changed within the last two seconds is compared byte by byte on
         // every read; a name list in use is older than that.
         QTest::qWait(2100);
     }
 
-    void detailList()
+    // One poll reply after another into the list, painted or not.
+    static void refreshes(bool paint)
     {
         Tessaro app;
         app.state.LanguageCode = QStringLiteral("1");
         TFrm_ViewGrid &grid = app.viewGrid();
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        if (paint) {
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        }
         app.link().OperationTag = QStringLiteral("SerchSpk");
         int round = 0;
         QBENCHMARK {
             app.link().SPCommReceiveData(pollReply(++round));
             grid.ShowVoteDetail(Units);
-            grid.StringGrid_VoteResultList->viewport()->repaint();
+            if (paint)
+                grid.StringGrid_VoteResultList->viewport()->repaint();
         }
     }
 
-    void detailListWithoutPaint()
+private Q_SLOTS:
+    void initTestCase()
     {
-        Tessaro app;
-        app.state.LanguageCode = QStringLiteral("1");
-        TFrm_ViewGrid &grid = app.viewGrid();
-        app.link().OperationTag = QStringLiteral("SerchSpk");
-        int round = 0;
-        QBENCHMARK {
-            app.link().SPCommReceiveData(pollReply(++round));
-            grid.ShowVoteDetail(Units);
-        }
+        WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb"),
+                     QStringLiteral("1"));
+        const QString section =
+            ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
+        for (int i = 1; i <= Units; ++i)
+            WriteIniText(Files::NameList, section, QString::number(i), QStringLiteral("代表%1").arg(i));
+        setNames(true);
     }
 
+    void detailList() { refreshes(true); }
+    void detailListWithoutPaint() { refreshes(false); }
     void namesOff()
     {
-        WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"), QStringLiteral("0"));
-        QTest::qWait(2100);
-        Tessaro app;
-        app.state.LanguageCode = QStringLiteral("1");
-        TFrm_ViewGrid &grid = app.viewGrid();
-        app.link().OperationTag = QStringLiteral("SerchSpk");
-        int round = 0;
-        QBENCHMARK {
-            app.link().SPCommReceiveData(pollReply(++round));
-            grid.ShowVoteDetail(Units);
-        }
-        WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"), QStringLiteral("1"));
-        QTest::qWait(2100);
+        setNames(false);
+        refreshes(false);
+        setNames(true);
     }
 
     void baselineItemTable()
