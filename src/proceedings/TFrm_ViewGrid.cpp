@@ -86,10 +86,19 @@ TFrm_ViewGrid::TFrm_ViewGrid(Tessaro &app)
     font.setPixelSize(14);
     grid->setFont(font);
     grid->horizontalHeader()->setFont(font);
-    grid->setStyleSheet(QStringLiteral("QTableView { background: rgb(231,231,231); color: black;"
-                                       " gridline-color: rgb(160,160,160); }"
-                                       "QHeaderView::section { background: rgb(94,94,236); color: white;"
-                                       " border: 1px solid rgb(70,70,200); padding: 0 2px; }"));
+    // Colours through palettes, not a style sheet: style-sheet painting costs
+    // more than the refresh itself at 500 units.
+    QPalette body = grid->palette();
+    body.setColor(QPalette::Base, QColor(231, 231, 231));
+    body.setColor(QPalette::Text, Qt::black);
+    grid->setPalette(body);
+    QHeaderView *header = grid->horizontalHeader();
+    QPalette heading = header->palette();
+    heading.setColor(QPalette::Button, QColor(94, 94, 236));
+    heading.setColor(QPalette::Window, QColor(94, 94, 236));
+    heading.setColor(QPalette::ButtonText, Qt::white);
+    header->setPalette(heading);
+    header->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);
