@@ -11,6 +11,7 @@
 #include "control/SystemSetPage.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
+#include "proceedings/AutoRefresh.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/LineCheckPage.h"
 #include "proceedings/SignInPage.h"
@@ -88,6 +89,7 @@ TFormVote::TFormVote(Tessaro &app)
     Timer_ChkSysSet = makeTimer("Timer_ChkSysSet", 2000, false);
     Timer_Tone = makeTimer("Timer_Tone", 10, false);
     Timer_Auto_Init_Set = makeTimer("Timer_Auto_Init_Set", 1000, false);
+    m_autoRefresh = new AutoRefresh(*this);
 
     m_lineCheck = new LineCheckPage(*this);
     m_signIn = new SignInPage(*this);

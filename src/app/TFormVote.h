@@ -16,6 +16,7 @@ class SystemSetPage;
 class CameraPage;
 class ScreenPage;
 class AboutPage;
+class AutoRefresh;
 
 // The operator's main window: eight pages switched only through the menu (the
 // tab headers lie under a strip and cannot be clicked), the clock, the close
@@ -51,6 +52,8 @@ public:
     CameraPage &cameraPage() const { return *m_camera; }
     ScreenPage &screenPage() const { return *m_screen; }
     AboutPage &aboutPage() const { return *m_about; }
+    // The shared refresh of real-time sign-in and refreshed ballots (Timer_AutoSignIn).
+    AutoRefresh &autoRefresh() const { return *m_autoRefresh; }
 
     // Main-window timers, named as the pages know them.
     QTimer *Timer_NowTime = nullptr;
@@ -98,5 +101,6 @@ private:
     CameraPage *m_camera = nullptr;
     ScreenPage *m_screen = nullptr;
     AboutPage *m_about = nullptr;
+    AutoRefresh *m_autoRefresh = nullptr;
     bool m_closing = false;
 };

@@ -11,6 +11,7 @@
 #include "link/TFormSelectSerial.h"
 #include "proceedings/VotePage.h"
 #include "proceedings/LineCheckPage.h"
+#include "proceedings/SignInPage.h"
 #include "proceedings/TFormResultView.h"
 #include "proceedings/TFrm_Report.h"
 #include "proceedings/TFrm_ViewGrid.h"
@@ -39,6 +40,7 @@ Tessaro::Tessaro()
     HostLink &l = link();
     l.handlers.lineCheck = [this](int n) { m_vote->lineCheckPage().LineCheckReply(n); };
     l.handlers.ballotResult = [this](int n) { m_vote->votePage().TallyReply(n); };
+    l.handlers.signIn = [this](int n) { m_vote->signInPage().SignInReply(n); };
 
     QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });
 }

@@ -40,6 +40,8 @@ public:
     TFrm_Report &report() const { return *m_report; }
     TFrm_MeetingPlace &meetingPlace() const { return *m_meetingPlace; }
     TFormVote &vote() const { return *m_vote; }
+    // False while the windows made before the main window are being built.
+    bool hasVote() const { return m_vote != nullptr; }
     TFormResultView &resultView() const { return *m_resultView; }
     TFrm_ViewGrid &viewGrid() const { return *m_viewGrid; }
     TFrm_CellList &cellList() const { return *m_cellList; }

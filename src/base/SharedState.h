@@ -27,6 +27,7 @@ struct SharedState
 
     QString LanguageCode;
     quint8 ReplyTicks = 0;      // 200 ms ticks of the reply time-outs
+    std::array<qint32, 4> BallotCounts{}; // for, against, abstain, not pressed
     int RefreshMode = 0;        // 1 vote, 2 appraisal with automatic refresh; 0 otherwise
 
     // [0] candidate count as stored, [1] … [5] candidate names (LoadCandidateNames).

@@ -7,7 +7,6 @@
 #include "base/Dialogs.h"
 #include "base/SharedState.h"
 #include "base/Timing.h"
-#include "delegates/TFrm_CellList.h"
 #include "proceedings/Tally.h"
 #include "proceedings/TFormResultView.h"
 #include "proceedings/VotePage.h"
@@ -197,7 +196,6 @@ FilePage::FilePage(TFormVote &form)
     connect(Bitn_ListDeleOne, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleOneClick);
     connect(Bitn_ListDeleAll, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleAllClick);
     connect(BitBtn_Serch, &QPushButton::clicked, this, &FilePage::BitBtn_SerchClick);
-    connect(Btn_CallSeleListFrm, &QPushButton::clicked, this, &FilePage::Btn_CallSeleListFrmClick);
     connect(Btn_SeleVoteList, &QPushButton::clicked, this, [this] { m_form.votePage().EnterBallot(); });
     const auto storeBox = [](const char *key, QCheckBox *box) {
         WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key),
@@ -248,12 +246,12 @@ Captions captionsOf(int type)
 QString typeName(const QString &tag)
 {
     if (tag == QLatin1String("VoteStop"))
-        return QStringLiteral("表决");
+        return pageFile("HistVote");
     if (tag == QLatin1String("PingYiStop"))
-        return QStringLiteral("评议");
+        return pageFile("HistPingYi");
     if (tag == QLatin1String("MarkStop"))
-        return QStringLiteral("评分");
-    return QStringLiteral("选举");
+        return pageFile("HistMark");
+    return pageFile("HistElect");
 }
 } // namespace
 
@@ -378,11 +376,12 @@ void FilePage::ShowRecord()
     QTextEdit *layer = m_form.app().view().RichEdit_View;
     const Qt::Alignment alignment = layer->alignment();
     layer->setPlainText(preview);
-    m_form.app().view().SetViewAlignment(alignment & Qt::AlignLeft ? 1 : alignment & Qt::AlignRight ? 3 : 2);
+    AlignAllParagraphs(layer, alignment);
 }
 
 void FilePage::ShowHistory(int number)
 {
+    Label_History->setText(pageFile("LabHistory"));
     ListBox_History->clear();
     if (number < 1)
         return;
@@ -545,15 +544,6 @@ void FilePage::BitBtn_SerchClick()
         view.show();
         view.raise();
     }
-}
-
-void FilePage::Btn_CallSeleListFrmClick()
-{
-    // The candidate list of the name-list window, modal over the console.
-    TFrm_CellList &list = m_form.app().cellList();
-    list.setWindowModality(Qt::ApplicationModal);
-    list.show();
-    list.raise();
 }
 
 void FilePage::SaveProposalFont(int number)

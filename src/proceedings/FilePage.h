@@ -66,7 +66,6 @@ public:
     void Bitn_ListDeleOneClick();
     void Bitn_ListDeleAllClick();
     void BitBtn_SerchClick();
-    void Btn_CallSeleListFrmClick();
     // The screen font of the audience window's text layer as proposal n's own.
     void SaveProposalFont(int number);
     void LoadProposalFont(int number);

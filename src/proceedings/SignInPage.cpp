@@ -1,8 +1,20 @@
 #include "proceedings/SignInPage.h"
 
 #include "app/Controls.h"
+#include "app/Cursor.h"
 #include "app/StringGrid.h"
 #include "app/TFormVote.h"
+#include "app/Tessaro.h"
+#include "base/Convert.h"
+#include "base/Dialogs.h"
+#include "base/Timing.h"
+#include "delegates/NameList.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
+#include "proceedings/AutoRefresh.h"
+#include "proceedings/Refresh.h"
+#include "proceedings/VotePage.h"
+#include "screen/TFrm_View.h"
 #include "store/IniFile.h"
 
 #include <QCheckBox>
@@ -11,7 +23,37 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+const QString kPage = QStringLiteral("PageSign");
+const QString kPad = QStringLiteral("   ");
+
+QString lang(const char *key)
+{
+    return ReadLangText(kPage, QString::fromLatin1(key));
+}
+
+const QString kSysSet = QStringLiteral("SysSet");
+
+QString setting(const char *key)
+{
+    return ReadIniText(Files::Settings, kSysSet, QString::fromLatin1(key));
+}
+
+void fillHeadings(StringGrid *grid)
+{
+    grid->SetRowCount(2);
+    grid->SetCell(0, 0, kPad + lang("DbGridNum"));
+    grid->SetCell(1, 0, kPad + lang("DbGridName"));
+    grid->SetCell(2, 0, kPad + lang("DbGridLogin"));
+    for (int c = 0; c < 3; ++c)
+        grid->SetCell(c, 1, QString());
+}
+} // namespace
 
 SignInPage::SignInPage(TFormVote &form)
     : QWidget(&form), m_form(form)
@@ -71,6 +113,316 @@ SignInPage::SignInPage(TFormVote &form)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(ProgressBar_SignIn);
+
+    connect(Btn_SignInStart, &QPushButton::clicked, this, &SignInPage::Btn_SignInStartClick);
+    connect(Btn_SignInStop, &QPushButton::clicked, this, &SignInPage::Btn_SignInStopClick);
+    connect(Btn_SignInStart_Aga, &QPushButton::clicked, this, &SignInPage::Btn_SignInStart_AgaClick);
+    connect(Btn_SignInStart_Aga2, &QPushButton::clicked, this, &SignInPage::Btn_SignInStart_Aga2Click);
+    connect(Btn_NoUseSignIn, &QPushButton::clicked, this, &SignInPage::Btn_NoUseSignInClick);
+    connect(suiCheckBox_SignEnb, &QCheckBox::toggled, this, &SignInPage::outputTableToggled);
+    connect(suiCheckBox_ListEnb, &QCheckBox::toggled, this, &SignInPage::outputListToggled);
+    connect(m_form.Timer_SignIn, &QTimer::timeout, this, &SignInPage::Timer_SignInTimer);
+}
+
+void SignInPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    CheckBox_AutoSignIn->setVisible(setting("AutoSingInDisEnb") == QLatin1String("1"));
+    suiCheckBox_SignEnb->setVisible(setting("SignToGridDisEnb") == QLatin1String("1"));
+    suiCheckBox_ListEnb->setVisible(setting("SignToListDisEnb") == QLatin1String("1"));
+}
+
+void SignInPage::resetGridHeadings()
+{
+    fillHeadings(StringGrid_SignIn);
+}
+
+void SignInPage::showView()
+{
+    TFrm_View &view = m_form.app().view();
+    if (!view.ViewOpen)
+        view.show();
+}
+
+void SignInPage::setCountColour(const QColor &colour)
+{
+    for (QLabel *l : {Label_MustCome, Label_HadCome, Label_NotCome}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        l->setPalette(pal);
+    }
+}
+
+void SignInPage::setProgress(int value, bool paint)
+{
+    ProgressBar_SignIn->setValue(value);
+    // Only where a wait follows: the window thread paints nothing while it waits.
+    if (paint)
+        ProgressBar_SignIn->repaint();
+}
+
+void SignInPage::Btn_SignInStartClick()
+{
+    SharedState &st = m_form.state();
+    HostLink &link = m_form.app().link();
+    TFrm_View &view = m_form.app().view();
+    // 1.
+    if (!st.HostReady) {
+        dialogs().message(ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError")));
+        return;
+    }
+    // The unit count is checked before anything changes: a bad setting leaves the page as it was.
+    const bool realTime = CheckBox_AutoSignIn->isChecked();
+    int units = 0;
+    if (realTime) {
+        try {
+            units = StrToInt(setting("SysMuch"));
+        } catch (const ConversionError &e) {
+            dialogs().error(e.message());
+            return;
+        }
+    }
+    // 2.
+    m_form.SetMenuEnabled(false);
+    st.UnitModeActive = true;
+    st.AbsentCount = st.ExpectedCount;
+    // 3.
+    if (realTime) {
+        st.AutoRefreshSignIn = true;
+        st.RefreshMode = 0;
+        m_form.autoRefresh().Start(units);
+        CheckBox_AutoSignIn->setEnabled(false);
+    } else {
+        st.AutoRefreshSignIn = false;
+    }
+    // 4.–5.
+    resetGridHeadings();
+    st.SignInDone = false;
+    // 6.
+    showView();
+    view.RichEdit_View->setVisible(true);
+    view.RichEdit_View->setPlainText(QStringLiteral("\n") + lang("TxtPlesPress_1") + QStringLiteral("\n")
+                                     + lang("TxtPlesPress_2"));
+    view.SetViewAlignment(StrToInt(setting("ScrnAligSignInStar")));
+    view.SetViewFontSize(StrToInt(setting("ScrnFontSizeSignInStar")));
+    // 7.
+    Btn_SignInStop->setEnabled(true);
+    Btn_SignInStart->setEnabled(false);
+    SetBusyCursor(true);
+    link.SendCommand(Cmd::SignInStart);
+    // 8.
+    Label_MustCome->setText(lang("LabViewTop"));
+    Label_HadCome->setText(lang("LabViewMid"));
+    Label_NotCome->setText(lang("LabViewDow"));
+    setCountColour(Qt::gray);
+    SetBusyCursor(false);
+    // 9.
+    Btn_SignInStart_Aga->setEnabled(false);
+    Btn_SignInStart_Aga2->setEnabled(false);
+    // 10.
+    if (suiCheckBox_ListEnb->isChecked())
+        view.ShowNameGrid(realTime ? 1 : 3);
+}
+
+void SignInPage::Btn_SignInStopClick()
+{
+    SharedState &st = m_form.state();
+    HostLink &link = m_form.app().link();
+    // 1.
+    st.AutoRefreshSignIn = false;
+    m_form.autoRefresh().Stop();
+    CheckBox_AutoSignIn->setEnabled(true);
+    m_form.SetMenuEnabled(true);
+    // 2.
+    showView();
+    // 3.
+    Btn_SignInStop->setEnabled(false);
+    Btn_SignInStart->setEnabled(true);
+    SetBusyCursor(true);
+    // 4.
+    link.OperationTag = Tag::SignIn;
+    st.ReplyTicks = 0;
+    m_form.Timer_SignIn->start();
+    link.SendCommand(Cmd::SignInEnd);
+    // 5.
+    Btn_SignInStart_Aga->setEnabled(true);
+    Btn_SignInStart_Aga2->setEnabled(true);
+}
+
+void SignInPage::SignInReply(int length)
+{
+    SharedState &st = m_form.state();
+    TFrm_View &view = m_form.app().view();
+    const QByteArray &reply = m_form.app().link().ReplyBuffer();
+    const int n = qBound(0, length, int(reply.size()));
+    // 1.
+    const QString section = NameList::CurrentDelegateSection();
+    const bool namesOn = NameList::SignInNamesOn();
+    // 2.
+    if (!st.AutoRefreshSignIn) {
+        CheckBox_AutoSignIn->setEnabled(true);
+        m_form.SetMenuEnabled(true);
+    }
+    // 3.
+    st.SignInDone = true;
+    m_form.Timer_SignIn->stop();
+    st.ReplyTicks = 0;
+    setProgress(30, false);
+    // 4. Both tables sized once, filled without painting in between.
+    const QString yes = kPad + lang("GridLogin");
+    const QString no = kPad + lang("GridNotLogin");
+    StringGrid *grid = StringGrid_SignIn;
+    StringGrid *audience = view.StringGrid_View;
+    grid->setUpdatesEnabled(false);
+    audience->setUpdatesEnabled(false);
+    grid->SetRowCount(qMax(2, n + 1));
+    audience->SetRowCount(qMax(2, n + 1));
+    for (int r = 1; r <= n; ++r) {
+        const bool in = reply.at(r - 1) != 0;
+        view.MarkNameLabel(in ? 1 : 0, r);
+        const QString cells[3] = {kPad + QString::number(r),
+                                  kPad + (namesOn ? NameList::NameOf(section, r) : QString()), in ? yes : no};
+        for (int c = 0; c < 3; ++c) {
+            grid->SetCell(c, r, cells[c]);
+            audience->SetCell(c, r, cells[c]);
+        }
+    }
+    grid->setUpdatesEnabled(true);
+    audience->setUpdatesEnabled(true);
+    // 6. and 9. together: an expected count of 0 takes the signed-in count, and
+    // more signed in than expected is a wrong setting, never a wrapped difference.
+    const SignInCounts counts = CountSignIn(reply.constData(), n, st.ExpectedCount);
+    st.SignedInCount = quint16(counts.signedIn);
+    st.ExpectedCount = quint16(counts.expected);
+    st.AbsentCount = quint16(counts.absent);
+    // 5. A durable write costs more than the whole reply: only when the value changes.
+    if (counts.signedIn > 0) {
+        const QString value = QString::number(counts.signedIn);
+        if (setting("SignIn") != value)
+            WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SignIn"), value);
+    }
+    // 7.
+    setCountColour(Qt::red);
+    Label_MustCome->setText(lang("ViewMustCome") + QString::number(st.ExpectedCount));
+    Label_HadCome->setText(lang("ViewLogin") + QString::number(st.SignedInCount));
+    Label_NotCome->setText(counts.overExpected ? QStringLiteral("人数设置有误!")
+                                               : lang("ViewNotLogin") + QString::number(st.AbsentCount));
+    // 8.
+    QString text = QStringLiteral("\n") + lang("ViewMustCome") + QString::number(st.ExpectedCount)
+                   + QStringLiteral("\n") + lang("ViewLogin") + QString::number(st.SignedInCount)
+                   + QStringLiteral("\n") + lang("ViewNotLogin") + QString::number(st.AbsentCount);
+    if (st.AutoRefreshSignIn)
+        text = QStringLiteral("\n") + lang("TxtPlesPress_1") + lang("TxtPlesPress_2") + QStringLiteral("\n") + text;
+    view.RichEdit_View->setPlainText(text);
+    view.SetViewAlignment(StrToInt(setting("ScrnAligSignInEnd")));
+    view.SetViewFontSize(StrToInt(setting("ScrnFontSizeSignInEnd")));
+    // 10.
+    const bool wait = !st.AutoRefreshSignIn;
+    setProgress(45, wait);
+    if (wait)
+        Timing::pause(50);
+    setProgress(60, wait);
+    if (wait)
+        Timing::pause(50);
+    setProgress(0, false);
+    SetBusyCursor(false);
+    // 11.
+    if (!st.AutoRefreshSignIn)
+        Btn_SignInStart->setEnabled(true);
+    // 12.
+    view.ShowNameGrid(1);
+}
+
+void SignInPage::Timer_SignInTimer()
+{
+    SharedState &st = m_form.state();
+    // 1.
+    st.ReplyTicks = quint8(st.ReplyTicks + 1);
+    setProgress(st.ReplyTicks, false);
+    if (st.ReplyTicks <= 60)
+        return;
+    // 2.
+    m_form.Timer_SignIn->stop();
+    st.ReplyTicks = 0;
+    SetBusyCursor(false);
+    setProgress(0, false);
+    // 3. During real-time display the next poll tries again.
+    if (st.AutoRefreshSignIn)
+        return;
+    // 4.
+    m_form.votePage().BallotPollTimedOut();
+    dialogs().warning(QStringLiteral(" 系统提示!"),
+                      QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
+}
+
+void SignInPage::Btn_SignInStart_AgaClick()
+{
+    TFrm_View &view = m_form.app().view();
+    // 1.
+    if (!m_form.state().HostReady) {
+        dialogs().message(ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError")));
+        return;
+    }
+    // 2.
+    resetGridHeadings();
+    // 3.
+    showView();
+    view.RichEdit_View->setVisible(true);
+    view.RichEdit_View->setPlainText(QStringLiteral("\n") + lang("TxtPlesPressAga_1") + QStringLiteral("\n")
+                                     + lang("TxtPlesPressAga_2"));
+    AlignAllParagraphs(view.RichEdit_View, Qt::AlignHCenter);
+    // 4.
+    Btn_SignInStop->setEnabled(true);
+    Btn_SignInStart_Aga->setEnabled(false);
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(Cmd::SignInAgain);
+    SetBusyCursor(false);
+}
+
+void SignInPage::Btn_SignInStart_Aga2Click()
+{
+    if (!m_form.state().HostReady) {
+        dialogs().message(ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError")));
+        return;
+    }
+    if (!dialogs().question(QStringLiteral(" Message "), lang("MsgDoYouSigninAga2")))
+        return;
+    Btn_SignInStop->setEnabled(true);
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(Cmd::SignInAgain);
+    SetBusyCursor(false);
+}
+
+void SignInPage::Btn_NoUseSignInClick()
+{
+    Btn_NoUseSignIn->setEnabled(false);
+    SetBusyCursor(true);
+    m_form.app().link().SendCommand(Cmd::SpeakWithoutSignIn);
+    Timing::pause(300);
+    Btn_NoUseSignIn->setEnabled(true);
+    SetBusyCursor(false);
+}
+
+void SignInPage::outputTableToggled(bool on)
+{
+    TFrm_View &view = m_form.app().view();
+    view.StringGrid_View->setVisible(on);
+    if (on) {
+        view.Panel_View->setVisible(false);
+        suiCheckBox_ListEnb->setChecked(false);
+    }
+}
+
+void SignInPage::outputListToggled(bool on)
+{
+    TFrm_View &view = m_form.app().view();
+    view.Panel_View->setVisible(on);
+    if (!on)
+        return;
+    view.ShowNameGrid(3);
+    view.StringGrid_View->setVisible(false);
+    suiCheckBox_SignEnb->setChecked(false);
+    m_form.votePage().suiCheckBox_VoteListEnb->setChecked(false);
 }
 
 void SignInPage::ResetGrid()

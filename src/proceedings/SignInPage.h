@@ -24,6 +24,15 @@ public:
     // Close query: the real-time option is kept in the settings.
     void SaveOptionsAtClose();
 
+    void Btn_SignInStartClick();
+    void Btn_SignInStopClick();
+    // The host's sign-in list: byte i is unit i + 1, not 0 means signed in.
+    void SignInReply(int length);
+    void Timer_SignInTimer();
+    void Btn_SignInStart_AgaClick();
+    void Btn_SignInStart_Aga2Click();
+    void Btn_NoUseSignInClick();
+
     StringGrid *StringGrid_SignIn = nullptr;
     QPushButton *Btn_SignInStart = nullptr;
     QPushButton *Btn_SignInStop = nullptr;
@@ -39,6 +48,16 @@ public:
     QCheckBox *suiCheckBox_SignEnb = nullptr;
     QCheckBox *suiCheckBox_ListEnb = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void resetGridHeadings();
+    void showView();
+    void setCountColour(const QColor &colour);
+    void setProgress(int value, bool paint);
+    void outputTableToggled(bool on);
+    void outputListToggled(bool on);
+
     TFormVote &m_form;
 };

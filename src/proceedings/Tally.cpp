@@ -188,23 +188,6 @@ QString GradingText(const QString &heading, const Average &average, const QStrin
         + QString::number(average.tenths) + pointWord;
 }
 
-int RefreshIntervalMs(int units)
-{
-    struct Row
-    {
-        int below;
-        int ms;
-    };
-    static const Row rows[] = {{10, 1800},  {20, 2000},  {30, 2500},  {50, 3000},  {100, 4000},
-                               {150, 5000}, {200, 6000}, {250, 7000}, {300, 8000}, {350, 9000},
-                               {400, 10000}, {450, 11000}, {500, 12000}, {550, 15000}};
-    for (const Row &r : rows) {
-        if (units < r.below)
-            return r.ms;
-    }
-    return 10000;
-}
-
 int LimitSecondsFor(int index)
 {
     static const int seconds[] = {0, 5, 10, 15, 30, 45, 60, 90, 120, 150, 180, 240, 480};

@@ -96,9 +96,6 @@ QString GradingText(const QString &heading, const Average &average, const QStrin
 
 // ---- Course of a ballot -------------------------------------------------------
 
-// Poll interval of the automatic refresh, by the number of units.
-int RefreshIntervalMs(int units);
-
 // Seconds of the time-limit positions; 0 (no limit) for a position outside.
 int LimitSecondsFor(int index);
 // "  mm:ss" of the remaining-time display.

@@ -11,6 +11,8 @@
 #include "base/Timing.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
+#include "delegates/TFrm_CellList.h"
+#include "proceedings/AutoRefresh.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/SignInPage.h"
 #include "proceedings/TFormResultView.h"
@@ -26,13 +28,12 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSoundEffect>
-#include <QTextBlockFormat>
-#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,7 +104,7 @@ QTextEdit *readOnlyText(const char *name, const QColor &colour, QWidget *parent)
 } // namespace
 
 VotePage::VotePage(TFormVote &form)
-    : QWidget(&form), m_form(form)
+    : QWidget(&form), RefreshMode(form.state().RefreshMode), BallotCounts(form.state().BallotCounts), m_form(form)
 {
     RichEdit_NameVoteView = readOnlyText("RichEdit_NameVoteView", Qt::red, this);
     RichEdit_TxtVoteView = readOnlyText("RichEdit_TxtVoteView", Qt::blue, this);
@@ -250,13 +251,13 @@ VotePage::VotePage(TFormVote &form)
             return;
         }
         m_form.signInPage().suiCheckBox_ListEnb->setChecked(false);
+        m_form.app().view().Panel_View->show();
         ShowAudienceNameGrid(4);
     });
 
     connect(m_form.Timer_DisWaitTime, &QTimer::timeout, this, &VotePage::Timer_DisWaitTimeTimer);
     connect(m_form.Timer_Vote, &QTimer::timeout, this, &VotePage::Timer_VoteTimer);
-    connect(m_form.Timer_AutoSignIn, &QTimer::timeout, this, &VotePage::Timer_AutoSignInTimer);
-    connect(m_form.Timer_SignIn, &QTimer::timeout, this, &VotePage::BallotPollTimedOut);
+    m_form.autoRefresh().ballotTick = [this] { Timer_AutoSignInTimer(); };
 }
 
 int VotePage::LimitSecondsFor(int index)
@@ -338,11 +339,7 @@ void VotePage::SetScreenText(const QString &text)
     const Qt::Alignment alignment = layer->alignment();
     layer->setPlainText(text);
     // A new text keeps the layer's alignment.
-    QTextCursor cursor(layer->document());
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat format;
-    format.setAlignment(alignment);
-    cursor.mergeBlockFormat(format);
+    AlignAllParagraphs(layer, alignment);
 }
 
 void VotePage::ApplyScreenStyle(const char *alignKey, const char *sizeKey)
@@ -363,19 +360,21 @@ void VotePage::ShowOnScreen(const QString &text)
 
 void VotePage::ShowAudienceNameGrid(int layout)
 {
-    // The ballot layouts of the audience window's name grid; wired to the
-    // window's ShowNameGrid once it has one.
-    Q_UNUSED(layout);
+    m_form.app().view().ShowNameGrid(layout);
 }
 
 void VotePage::HideAudienceNameGrid()
 {
+    m_form.app().view().Panel_View->hide();
 }
 
 std::optional<QStringList> VotePage::CandidateNames()
 {
     // The candidate list of the name-list file, when names are enabled there.
-    return std::nullopt;
+    if (!m_form.app().cellList().LoadCandidateNames())
+        return std::nullopt;
+    const auto &names = m_form.state().CandidateNames;
+    return QStringList(names.begin() + 1, names.end());
 }
 
 void VotePage::PlayPromptSound()
@@ -528,7 +527,7 @@ void VotePage::StartBallot()
     // Settings that must be numbers are read before anything changes, so a bad
     // one leaves the ballot unstarted and nothing sent.
     const bool refreshed = known && hasVerdict(type) && CheckBox_AutoBrushVote->isChecked();
-    const int interval = refreshed ? Tally::RefreshIntervalMs(StrToInt(setting("SysMuch"))) : 0;
+    const int units = refreshed ? StrToInt(setting("SysMuch")) : 0;
     const TypeTexts texts = typeTexts(type);
     const int alignment = known ? StrToInt(setting(texts.align)) : 0;
     const int fontSize = known ? StrToInt(setting(texts.size)) : 0;
@@ -555,8 +554,7 @@ void VotePage::StartBallot()
         if (refreshed) {
             st.AutoRefreshSignIn = false;
             RefreshMode = type == 0 ? 1 : 2;
-            m_form.Timer_AutoSignIn->setInterval(Timing::interval(interval));
-            m_form.Timer_AutoSignIn->start();
+            m_form.autoRefresh().Start(units);
             CheckBox_AutoBrushVote->setEnabled(false);
         } else {
             RefreshMode = 0;
@@ -572,8 +570,10 @@ void VotePage::StartBallot()
         view.SetViewAlignment(alignment);
         view.SetViewFontSize(fontSize);
         // e.
-        if (hasVerdict(type) && suiCheckBox_VoteListEnb->isChecked())
+        if (hasVerdict(type) && suiCheckBox_VoteListEnb->isChecked()) {
+            view.Panel_View->show();
             ShowAudienceNameGrid(4);
+        }
     }
     // 5.
     Timing::pause(5);
@@ -727,18 +727,8 @@ void VotePage::Btn_ExitVoteFileClick()
 
 void VotePage::Timer_AutoSignInTimer()
 {
-    SharedState &st = m_form.state();
     HostLink &link = m_form.app().link();
-    // 1.
-    if (st.AutoRefreshSignIn) {
-        link.OperationTag = Tag::SignIn;
-        m_form.Timer_SignIn->start();
-        link.SendCommand(Cmd::SignInEnd);
-        Timing::pause(300);
-        link.SendCommand(Cmd::SignInAgain);
-        return;
-    }
-    // 2. and 3.
+    // 2. and 3. (the real-time sign-in poll is the refresh timer's own)
     if (RefreshMode != 1 && RefreshMode != 2)
         return;
     const bool vote = RefreshMode == 1;
@@ -767,29 +757,17 @@ void VotePage::FinishRefreshedBallot(const QString &stopTag)
 
 void VotePage::BallotPollTimedOut()
 {
-    SharedState &st = m_form.state();
-    // The sign-in time-out is the sign-in page's; this one counts ballot polls only.
-    if (st.AutoRefreshSignIn || RefreshMode == 0)
-        return;
-    st.ReplyTicks += 1;
-    if (st.ReplyTicks <= 60)
-        return;
-    m_form.Timer_SignIn->stop();
-    st.ReplyTicks = 0;
-    SetBusyCursor(false);
-    m_form.signInPage().ProgressBar_SignIn->setValue(0);
-    m_form.Timer_AutoSignIn->stop();
+    // The countdown and the stop belong to the ended ballot too.
     m_form.Timer_DisWaitTime->stop();
     RefreshMode = 0;
     StopRequested = false;
     CheckBox_AutoBrushVote->setEnabled(true);
     Btn_VoteStop->setEnabled(false);
     ComboBox_LimiTime->setEnabled(true);
+    m_form.autoRefresh().Stop();
     m_form.SetMenuEnabled(true);
     Btn_VoteStart->setEnabled(true);
-    st.VotingActive = 0;
-    dialogs().warning(QStringLiteral(" 系统提示!"),
-                      QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
+    m_form.state().VotingActive = 0;
 }
 
 // ---- Tally ------------------------------------------------------------------------------
@@ -850,27 +828,32 @@ int VotePage::VerdictBasis()
     return RadioButton_SignIn->isChecked() ? st.SignedInCount : st.ExpectedCount;
 }
 
-QString VotePage::VoteVerdictText(int forCount)
+std::optional<std::pair<int, int>> VotePage::VerdictInputs()
 {
     if (!PassDisplay)
-        return {};
+        return std::nullopt;
     const int basis = VerdictBasis();
     const auto percent = VerdictPercent();
     if (!percent)
+        return std::nullopt;
+    return std::pair{basis, *percent};
+}
+
+QString VotePage::VoteVerdictText(int forCount)
+{
+    const auto in = VerdictInputs();
+    if (!in)
         return {};
-    return QStringLiteral("\n") + Lang(Tally::ReachesThreshold(forCount, basis, *percent) ? "MsgVotePass"
-                                                                                           : "MsgVotePassNot");
+    return QStringLiteral("\n") + Lang(Tally::ReachesThreshold(forCount, in->first, in->second) ? "MsgVotePass"
+                                                                                                : "MsgVotePassNot");
 }
 
 QString VotePage::AppraisalVerdictText(int satisfied, int basically)
 {
-    if (!PassDisplay)
+    const auto in = VerdictInputs();
+    if (!in)
         return {};
-    const int basis = VerdictBasis();
-    const auto percent = VerdictPercent();
-    if (!percent)
-        return {};
-    switch (Tally::AppraisalVerdict(satisfied, basically, basis, *percent)) {
+    switch (Tally::AppraisalVerdict(satisfied, basically, in->first, in->second)) {
     case Tally::Appraisal::Satisfied: return QStringLiteral("\n") + Lang("MsgPingYiPass");
     case Tally::Appraisal::Basically: return QStringLiteral("\n") + Lang("MsgPingYiPassJiBeng");
     case Tally::Appraisal::NotSatisfied: break;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -61,18 +62,19 @@ public:
     // Ticks of the main window's timers.
     void Timer_DisWaitTimeTimer();
     void Timer_VoteTimer();
+    // The ballot's part of the refresh timer's tick: the finishing step or a poll.
     void Timer_AutoSignInTimer();
-    // A ballot poll left unanswered for about 12 s.
+    // Ballot polls left unanswered for about 12 s: the ballot counts as ended.
     void BallotPollTimedOut();
 
     int LimitSeconds = 0;
     int RemainingSeconds = 0;
     int BallotProposal = 0;
-    int RefreshMode = 0;        // 0 none, 1 vote refreshed, 2 appraisal refreshed
+    int &RefreshMode;           // the shared one: 0 none, 1 vote refreshed, 2 appraisal refreshed
     bool StopRequested = false;
     bool SoundPrompt = false;
     bool PassDisplay = false;
-    std::array<int, 4> BallotCounts{}; // for, against, abstain, not pressed
+    std::array<qint32, 4> &BallotCounts; // the shared counts: for, against, abstain, not pressed
 
     QTextEdit *RichEdit_NameVoteView = nullptr;
     QTextEdit *RichEdit_TxtVoteView = nullptr;
@@ -139,6 +141,8 @@ private:
     QString VoteVerdictText(int forCount);
     QString AppraisalVerdictText(int satisfied, int basically);
     std::optional<int> VerdictPercent();
+    // Basis and percentage of a verdict; none when no verdict is shown.
+    std::optional<std::pair<int, int>> VerdictInputs();
     int VerdictBasis();
     void StoreResult(const QString &tag, const QList<int> &results, std::optional<int> noPress,
                      std::optional<QString> passOrNo, std::optional<QStringList> names);

@@ -1,8 +1,10 @@
 set(PROCEEDINGS_CORE_SOURCES
   src/proceedings/ResultReport.cpp
   src/proceedings/Tally.cpp
+  src/proceedings/Refresh.cpp
 )
 set(PROCEEDINGS_UI_SOURCES
+  src/proceedings/AutoRefresh.cpp
   src/proceedings/FilePage.cpp
   src/proceedings/LineCheckPage.cpp
   src/proceedings/SignInPage.cpp

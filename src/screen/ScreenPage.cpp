@@ -161,7 +161,7 @@ ScreenPage::ScreenPage(TFormVote &form)
     layout->addLayout(settings, 2);
 
     connect(&m_form.app().view(), &TFrm_View::alignmentChanged, this,
-            [this](Qt::Alignment a) { RichEdit_ToViewFrm->setAlignment(a); });
+            [this](Qt::Alignment a) { AlignAllParagraphs(RichEdit_ToViewFrm, a); });
 }
 
 void ScreenPage::ApplyStoredScreenStyle()

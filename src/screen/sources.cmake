@@ -1,4 +1,5 @@
 set(SCREEN_CORE_SOURCES
+  src/screen/ViewGeometry.cpp
 )
 set(SCREEN_UI_SOURCES
   src/screen/ScreenPage.cpp

@@ -3,18 +3,11 @@
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
-#include "app/TFormPassWord.h"
-#include "app/TFormVote.h"
-#include "app/TFormWelcom.h"
 #include "app/Tessaro.h"
-#include "link/TFormSelectSerial.h"
 #include "base/Timing.h"
 #include "store/IniFile.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -78,29 +71,3 @@ private:
     QProcess m_sim;
     bool m_simReady = false;
 };
-
-// Login with the empty first-start password, confirm COM1, click the splash
-// away: the main window is up with the host answered.
-inline void E2eStartUp(E2eFixture &f)
-{
-    QVERIFY(f.simReady());
-    Tessaro &app = *f.app;
-    app.start();
-    auto *login = &app.passWord();
-    QVERIFY(login->isVisible());
-    auto *password = login->findChild<QLineEdit *>(QStringLiteral("Edit_PassWard"));
-    QTest::keyClick(password, Qt::Key_Return);
-
-    auto *port = &app.selectSerial();
-    QVERIFY(port->isVisible());
-    QCOMPARE(port->SelectedPort(), 0);
-    QTest::mouseClick(port->findChild<QPushButton *>(QStringLiteral("BitBtn_OK")), Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(app.state.HostReady, f.simLog().constData(), 3000);
-    QVERIFY(!port->isVisible());
-
-    TFormWelcom &splash = app.welcome();
-    QVERIFY(splash.isVisible());
-    QTest::mouseClick(splash.findChild<QLabel *>(QStringLiteral("Image")), Qt::LeftButton);
-    QVERIFY(app.vote().isVisible());
-    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
-}

@@ -1,4 +1,5 @@
 #include "E2eFixture.h"
+#include "E2eStartUp.h"
 
 #include "app/StringGrid.h"
 #include "app/TFormPassWord.h"
@@ -15,7 +16,7 @@
 #include <QPushButton>
 
 // Flows through the program's windows, driven by control names, against the
-// host simulator. A new flow starts from `E2eStartUp()`.
+// host simulator. A new flow starts from `startUp()`.
 class TestEndToEnd final : public QObject
 {
     Q_OBJECT
@@ -23,13 +24,23 @@ class TestEndToEnd final : public QObject
 private Q_SLOTS:
     void loginPortSplashAndLineCheck();
     void versionReportFromTheHost();
+
+private:
+    // Login with the empty first-start password, confirm COM1, click the
+    // splash away: the main window is up with the host answered.
+    static void startUp(E2eFixture &f);
 };
+
+void TestEndToEnd::startUp(E2eFixture &f)
+{
+    E2eStartUp(f);
+}
 
 void TestEndToEnd::loginPortSplashAndLineCheck()
 {
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("12")});
     f.sim("offline 3,11");
-    E2eStartUp(f);
+    startUp(f);
     TFormVote &vote = f.app->vote();
     QCOMPARE(vote.pageControl()->currentIndex(), 0);
 
@@ -51,7 +62,7 @@ void TestEndToEnd::loginPortSplashAndLineCheck()
 void TestEndToEnd::versionReportFromTheHost()
 {
     E2eFixture f({QStringLiteral("--version-bytes"), QStringLiteral("11.9.15.1.2.0.0.3.4.4.0.1.9.8.7.6")});
-    E2eStartUp(f);
+    startUp(f);
     f.dialogs.clear();
     TFormVote &vote = f.app->vote();
     vote.ShowPage(7);

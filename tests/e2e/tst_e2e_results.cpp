@@ -1,4 +1,4 @@
-#include "E2eFixture.h"
+#include "E2eStartUp.h"
 
 #include "app/TessaroApplication.h"
 #include "proceedings/FilePage.h"

@@ -1,3 +1,4 @@
+#include "proceedings/Refresh.h"
 #include "proceedings/Tally.h"
 
 #include <QTest>

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "E2eFixture.h"
+
+#include "app/TFormPassWord.h"
+#include "app/TFormVote.h"
+#include "app/TFormWelcom.h"
+#include "link/TFormSelectSerial.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// Login with the empty first-start password, confirm COM1, click the splash
+// away: the main window is up with the host answered. Call through QVERIFY's
+// rules: a failure returns early.
+inline void E2eStartUp(E2eFixture &f)
+{
+    QVERIFY(f.simReady());
+    Tessaro &app = *f.app;
+    app.start();
+    auto *login = &app.passWord();
+    QVERIFY(login->isVisible());
+    auto *password = login->findChild<QLineEdit *>(QStringLiteral("Edit_PassWard"));
+    QTest::keyClick(password, Qt::Key_Return);
+    auto *port = &app.selectSerial();
+    QVERIFY(port->isVisible());
+    QCOMPARE(port->SelectedPort(), 0);
+    QTest::mouseClick(port->findChild<QPushButton *>(QStringLiteral("BitBtn_OK")), Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(app.state.HostReady, f.simLog().constData(), 3000);
+    QVERIFY(!port->isVisible());
+    TFormWelcom &splash = app.welcome();
+    QVERIFY(splash.isVisible());
+    QTest::mouseClick(splash.findChild<QLabel *>(QStringLiteral("Image")), Qt::LeftButton);
+    QVERIFY(app.vote().isVisible());
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
+}

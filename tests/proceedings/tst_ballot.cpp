@@ -1,0 +1,599 @@
+#include "BallotFixture.h"
+
+#include "app/TessaroApplication.h"
+#include "base/Convert.h"
+#include "base/SharedState.h"
+#include "proceedings/SignInPage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+using Ballot = BallotFixture;
+
+namespace {
+// "{Key}" stands for the ballot page's language text Key.
+QString Expand(QString pattern)
+{
+    static const QRegularExpression key(QStringLiteral("\\{(\\w+)\\}"));
+    for (QRegularExpressionMatch m = key.match(pattern); m.hasMatch(); m = key.match(pattern))
+        pattern.replace(m.capturedStart(), m.capturedLength(), VoteText(m.captured(1).toLatin1().constData()));
+    return pattern;
+}
+
+QAction *menu(TFormVote &vote, const char *name)
+{
+    return vote.findChild<QAction *>(QString::fromLatin1(name));
+}
+} // namespace
+
+class TestBallot final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyType_data();
+    void everyType();
+    void electionWithCandidateNames_data();
+    void electionWithCandidateNames();
+    void startWithoutSignInChangesOnlyCounts();
+    void testModeStartsWithoutSignIn();
+    void countdownOfFiveSeconds();
+    void soundInTheLastTenSecondsOnly();
+    void storedLimitOutsideTheListHasNoCountdown();
+    void noReplyGivesEr56AndLateReplyIsTallied();
+    void verdict_data();
+    void verdict();
+    void emptyPassPercentIsRefusedAtStart();
+    void badSettingUndoesNothingSent();
+    void shortCountReplyIsReportedNotStored();
+    void refreshedVote();
+    void refreshedAppraisalStoresEveryPoll();
+    void timedRefreshedBallotEndsWithItsStop();
+    void pollOutstandingAtTheEndStopsAtNextTick();
+    void unansweredPollsEndWithErr29();
+    void secondRunKeepsBothInHistory();
+    void pageChangeResetsUnits();
+    void closeRefusedWhileBallotRuns();
+};
+
+void TestBallot::everyType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("startFrame");
+    QTest::addColumn<QByteArray>("stopFrame");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("stored"); // ResultD1..D5, NoPress
+    QTest::addColumn<QString>("resultText");
+
+    const auto f = [](int c, int v) { return HostFrame(quint8(c), quint8(v)); };
+    QTest::newRow("vote") << 0 << f(0xF8, 0xF0) << f(0xF8, 0xF8) << "TxtVoteStart_1" << Bytes({10, 3, 1, 6, 0})
+                          << QStringList{"10", "3", "1", "<null>", "<null>", "6"}
+                          << "\n{MsgVoteResult}\n\n{MsgYesMuch}10 票 \n{MsgNoMuch}3 票 \n{MsgAbstMuch}1 票 \n{MsgNoneMuch}6";
+    QTest::newRow("elect 1 of 3") << 1 << f(0xF8, 0xF0) << f(0xF8, 0xF8) << "TxtSeleStart_1"
+                                  << Bytes({5, 3, 0, 0, 0, 0x01, 0x00, 0x00})
+                                  << QStringList{"255", "3", "0", "<null>", "<null>", "<null>"}
+                                  << "{MsgSeleResult} \n{MsgSeleMan1}255 票 \n{MsgSeleMan2}3 票 \n{MsgSeleMan3}0 票";
+    QTest::newRow("elect of 3") << 2 << f(0xE0, 0xCE) << f(0xE0, 0xCC) << "TxtSeleStart_1" << Bytes({1, 2, 3})
+                                << QStringList{"1", "2", "3", "<null>", "<null>", "<null>"}
+                                << "{MsgSeleResult} \n{MsgSeleMan1}1 票 \n{MsgSeleMan2}2 票 \n{MsgSeleMan3}3 票";
+    QTest::newRow("elect 1 of 5") << 3 << f(0xE0, 0xC0) << f(0xE0, 0xFC) << "TxtSeleStart_1"
+                                  << Bytes({1, 2, 3, 4, 5}) << QStringList{"1", "2", "3", "4", "5", "<null>"}
+                                  << "{MsgSeleResult}\n{MsgSeleMan1}1 票 \n{MsgSeleMan2}2 票 \n{MsgSeleMan3}3 票 \n"
+                                     "{MsgSeleMan4}4 票 \n{MsgSeleMan5}5 票";
+    QTest::newRow("elect of 5") << 4 << f(0xE0, 0xFE) << f(0xE0, 0xE6) << "TxtSeleStart_1"
+                                << Bytes({1, 2, 3, 4, 5, 0, 0, 0, 0, 0x40, 0xFF})
+                                << QStringList{"1", "2", "3", "1004", "5", "<null>"}
+                                << "{MsgSeleResult}\n{MsgSeleMan1}1 票 \n{MsgSeleMan2}2 票 \n{MsgSeleMan3}3 票 \n"
+                                   "{MsgSeleMan4}1004 票 \n{MsgSeleMan5}5 票";
+    QTest::newRow("grading") << 5 << f(0xE0, 0xF0) << f(0xE0, 0xF8) << "TxtMarkStart_1" << Bytes({0, 2, 0, 1, 1})
+                             << QStringList{"11", "2", "<null>", "<null>", "<null>", "<null>"}
+                             << "{MsgMarkResult} \n  11.2分";
+    // 20 signed in: 3 + 2 + 1 pressed, 14 not.
+    QTest::newRow("appraisal") << 6 << f(0xF8, 0xF3) << f(0xF8, 0xF4) << "TxtPingYiStart_1"
+                               << Bytes({0x3C, 0x3C, 0x3C, 0x38, 0x38, 0x1C, 0x3E, 0x00, 0x99})
+                               << QStringList{"3", "2", "1", "<null>", "<null>", "14"}
+                               << "\n{MsgPingYiResult}\n\n{MsgManYiMuch}3 票 \n{MsgJiBengManYiMuch}2 票 \n"
+                                  "{MsgBuManYiMuch}1 票 \n{MsgNoneMuch}14";
+}
+
+void TestBallot::everyType()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, startFrame);
+    QFETCH(QByteArray, stopFrame);
+    QFETCH(QString, startText);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, resultText);
+    Ballot b;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VotePassDisplayEnb"), QStringLiteral("0"));
+    WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SeleNameEnb"), QStringLiteral("0"));
+    b.addProposal(type);
+    b.enter();
+    QCOMPARE(b.vote.pageControl()->currentIndex(), 3);
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    QVERIFY(!menu(b.vote, "Menu_File")->isEnabled());
+
+    b.start();
+    QCOMPARE(b.host.read(3, 1000), startFrame);
+    QCOMPARE(b.app->state.VotingActive, 1);
+    QVERIFY(b.app->state.UnitModeActive);
+    QVERIFY(b.page.Btn_VoteStop->isEnabled());
+    QVERIFY(!b.page.Btn_VoteStart->isEnabled());
+    QVERIFY(b.screenText().contains(VoteText(startText.toLatin1().constData())));
+
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    QCOMPARE(b.host.read(3, 1000), stopFrame);
+    QCOMPARE(b.app->state.VotingActive, 0);
+    QVERIFY(b.vote.Timer_Vote->isActive());
+    QVERIFY(menu(b.vote, "Menu_File")->isEnabled());
+
+    b.reply(reply);
+    QVERIFY(!b.vote.Timer_Vote->isActive());
+    QCOMPARE(b.link().OperationTag, Tag::DoNothing);
+    const QString expected = Expand(resultText);
+    QCOMPARE(b.page.RichEdit_ResultView->toPlainText(), expected);
+    QCOMPARE(b.screenText(), expected);
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
+    const QStringList actual{b.field("ResultD1"), b.field("ResultD2"), b.field("ResultD3"),
+                             b.field("ResultD4"), b.field("ResultD5"), b.field("NoPress")};
+    QCOMPARE(actual, stored);
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    QVERIFY(b.page.Btn_ResultView->isEnabled());
+    QVERIFY(!b.field("Date").isEmpty());
+}
+
+void TestBallot::electionWithCandidateNames_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("one of three: a blank before the first name") << 1 << " \n";
+    QTest::newRow("several of three: the first name on the next line") << 2 << "\n";
+}
+
+void TestBallot::electionWithCandidateNames()
+{
+    QFETCH(int, type);
+    QFETCH(QString, separator);
+    Ballot b;
+    const QString list = QStringLiteral("Cands");
+    WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SeleNameEnb"), QStringLiteral("1"));
+    WriteIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("SeleNamList"), list);
+    WriteIniText(Files::NameList, list, QStringLiteral("Num"), QStringLiteral("3"));
+    const QStringList names{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")};
+    for (int i = 0; i < 3; ++i)
+        WriteIniText(Files::NameList, list, QString::number(i + 1), names[i]);
+    b.addProposal(type);
+    b.enter();
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.reply(Bytes({4, 0, 2}));
+    QCOMPARE(b.page.RichEdit_ResultView->toPlainText(),
+             VoteText("MsgSeleResult") + separator
+                 + QStringLiteral("张三: 4 票 \n李四: 0 票 \n王五: 2 票"));
+    QCOMPARE(b.field("WaitNameEnb"), QStringLiteral("1"));
+    QCOMPARE((QStringList{b.field("WaitName1"), b.field("WaitName2"), b.field("WaitName3"), b.field("WaitName4")}),
+             (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("<null>")}));
+}
+
+void TestBallot::startWithoutSignInChangesOnlyCounts()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.app->state.SignInDone = false;
+    b.page.BallotCounts = {1, 2, 3, 4};
+    b.start();
+    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
+    QCOMPARE(b.dialogs.shown.last().title, QStringLiteral(" System "));
+    QCOMPARE(b.dialogs.shown.last().text, QStringLiteral("\n") + VoteText("MsgLogFirst"));
+    QCOMPARE(b.page.BallotCounts, (std::array<qint32, 4>{}));
+    QCOMPARE(b.hostReads(200), QByteArray());
+    QCOMPARE(b.app->state.VotingActive, 0);
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    QVERIFY(!b.page.Btn_VoteStop->isEnabled());
+    QVERIFY(b.page.Btn_ExitVoteFile->isEnabled());
+}
+
+void TestBallot::testModeStartsWithoutSignIn()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.app->state.SignInDone = false;
+    b.app->state.TestModeFlag = true;
+    b.link().RunModel = RunModelName::TestModel;
+    b.start();
+    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 0);
+    QCOMPARE(b.app->state.VotingActive, 1);
+    QCOMPARE(b.link().OperationTag, Tag::VoteStop);
+}
+
+void TestBallot::countdownOfFiveSeconds()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.page.ComboBox_LimiTime->setCurrentIndex(1);
+    QCOMPARE(b.page.Edit_Time->text(), QStringLiteral("  00:05"));
+    b.start();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].start));
+    QVERIFY(b.vote.Timer_DisWaitTime->isActive());
+    QVERIFY(b.page.Btn_VoteStop->isEnabled());
+    // Ticks by hand: each one is a second.
+    b.vote.Timer_DisWaitTime->stop();
+    for (const char *shown : {"  00:04", "  00:03", "  00:02", "  00:01"}) {
+        b.page.Timer_DisWaitTimeTimer();
+        QCOMPARE(b.page.Edit_Time->text(), QString::fromLatin1(shown));
+        QVERIFY(b.screenText().endsWith(QString::fromLatin1(shown)));
+        QVERIFY(b.screenText().contains(QStringLiteral("剩余时间")));
+        QCOMPARE(b.hostReads(50), QByteArray());
+    }
+    b.page.Timer_DisWaitTimeTimer();
+    QCOMPARE(b.page.Edit_Time->text(), QStringLiteral("  00:00"));
+    QCOMPARE(b.screenText(), QStringLiteral("请稍后: \n数据采集中..."));
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
+    QCOMPARE(b.app->state.VotingActive, 0);
+    QVERIFY(!b.page.Btn_VoteStop->isEnabled());
+    b.reply(Bytes({12, 0, 0, 8}));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("12"));
+}
+
+void TestBallot::soundInTheLastTenSecondsOnly()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    QSignalSpy played(&b.page, &VotePage::promptSoundPlayed);
+    QTest::mouseClick(b.page.CheckBox_Snd, Qt::LeftButton);
+    QCOMPARE(played.size(), 1); // once when ticked
+    played.clear();
+    b.page.ComboBox_LimiTime->setCurrentIndex(4); // 30 s
+    b.start();
+    b.vote.Timer_DisWaitTime->stop();
+    QList<int> playedAt;
+    for (int tick = 0; tick < 30; ++tick) {
+        const qsizetype before = played.size();
+        b.page.Timer_DisWaitTimeTimer();
+        if (played.size() > before)
+            playedAt << b.page.RemainingSeconds;
+    }
+    QCOMPARE(playedAt, (QList<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
+void TestBallot::storedLimitOutsideTheListHasNoCountdown()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.page.ComboBox_LimiTime->setCurrentIndex(-1); // as a stored 13 … 20 restores it
+    b.page.ComboBox_LimiTimeChange();
+    QCOMPARE(b.page.LimitSeconds, 0);
+    b.start();
+    QVERIFY(!b.vote.Timer_DisWaitTime->isActive());
+    QVERIFY(b.page.Btn_VoteStop->isEnabled());
+    QCOMPARE(b.app->state.VotingActive, 1);
+}
+
+void TestBallot::noReplyGivesEr56AndLateReplyIsTallied()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.vote.Timer_Vote->stop();
+    for (int tick = 1; tick <= 60; ++tick)
+        b.page.Timer_VoteTimer();
+    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 0);
+    QCOMPARE(b.page.ProgressBar_Vote->value(), 60);
+    b.page.Timer_VoteTimer();
+    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
+    QCOMPARE(b.dialogs.shown.last().title, QStringLiteral(" 系统提示!"));
+    QVERIFY(b.dialogs.shown.last().text.contains(QStringLiteral("Er56")));
+    QCOMPARE(b.page.ProgressBar_Vote->value(), 0);
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
+    QCOMPARE(b.link().OperationTag, Tag::VoteStop);
+    b.reply(Bytes({7, 1, 1, 11}));
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("7"));
+}
+
+void TestBallot::verdict_data()
+{
+    QTest::addColumn<int>("signedIn");
+    QTest::addColumn<int>("forCount");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<int>("signedInAfter");
+    QTest::newRow("10 of 20 at 50 %") << 20 << 10 << "MsgVotePass" << 20;
+    QTest::newRow("9 of 20") << 20 << 9 << "MsgVotePassNot" << 20;
+    QTest::newRow("nobody signed in counts as 1 and stays 1") << 0 << 1 << "MsgVotePass" << 1;
+}
+
+void TestBallot::verdict()
+{
+    QFETCH(int, signedIn);
+    QFETCH(int, forCount);
+    QFETCH(QString, verdict);
+    Ballot b;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VotePassDisplayEnb"), QStringLiteral("1"));
+    b.addProposal(0);
+    b.enter();
+    QVERIFY(b.page.PassDisplay);
+    b.page.RadioButton_SignIn->setChecked(true);
+    b.page.Edit_Pass->setText(QStringLiteral("50"));
+    b.app->state.SignedInCount = quint16(signedIn);
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.reply(Bytes({forCount, 0, 0, 0}));
+    const QString text = QStringLiteral("\n") + VoteText(verdict.toLatin1().constData());
+    QVERIFY(b.page.RichEdit_ResultView->toPlainText().endsWith(text));
+    QCOMPARE(b.field("PassOrNo"), text);
+    QTEST(int(b.app->state.SignedInCount), "signedInAfter");
+}
+
+void TestBallot::emptyPassPercentIsRefusedAtStart()
+{
+    Ballot b;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VotePassDisplayEnb"), QStringLiteral("1"));
+    b.addProposal(0);
+    b.enter();
+    b.page.Edit_Pass->clear();
+    QCOMPARE(b.dialogs.count(QStringLiteral("message")), 0); // emptied silently
+    b.start();
+    QCOMPARE(b.dialogs.texts(QStringLiteral("message")), QStringList{VoteText("MsgVotePassErr")});
+    QCOMPARE(b.hostReads(200), QByteArray());
+    QCOMPARE(b.app->state.VotingActive, 0);
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    // Without a verdict an empty box is no reason to refuse.
+    b.page.CheckBox_VotePassEnb->click();
+    QVERIFY(!b.page.PassDisplay);
+    b.start();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].start));
+}
+
+void TestBallot::badSettingUndoesNothingSent()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.page.CheckBox_AutoBrushVote->setChecked(true);
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("forty"));
+    QVERIFY_THROWS_EXCEPTION(ConversionError, b.page.StartBallot());
+    QCOMPARE(b.hostReads(200), QByteArray());
+    QCOMPARE(b.app->state.VotingActive, 0);
+    QVERIFY(!b.vote.Timer_AutoSignIn->isActive());
+    QCOMPARE(b.page.RefreshMode, 0);
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    QVERIFY(b.page.Btn_ExitVoteFile->isEnabled());
+    QVERIFY(!b.page.Btn_VoteStop->isEnabled());
+
+    // A bad style value of the result does not lose the result.
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("40"));
+    b.page.CheckBox_AutoBrushVote->setChecked(false);
+    b.start();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].start));
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScrnAligVoteEnd"), QStringLiteral("x"));
+    b.page.Btn_VoteStopClick();
+    b.host.read(3, 1000);
+    b.host.write(Bytes({4, 3, 2, 1}));
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.count(QStringLiteral("error")), 1, 5000);
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("4"));
+    QCOMPARE(b.page.RichEdit_ResultView->toPlainText().isEmpty(), false);
+}
+
+void TestBallot::shortCountReplyIsReportedNotStored()
+{
+    Ballot b;
+    b.addProposal(3); // five candidates need five bytes
+    b.enter();
+    // A long reply earlier leaves bytes in the receive buffer.
+    b.link().OperationTag = Tag::DoNothing;
+    b.hostSends(Bytes({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.reply(Bytes({1, 2, 3}));
+    QCOMPARE(b.dialogs.texts(QStringLiteral("message")).last(), VoteText("MsgReplyIncomplete"));
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("<null>"));
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+}
+
+void TestBallot::refreshedVote()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    QVERIFY(b.page.CheckBox_AutoBrushVote->isVisible());
+    b.page.CheckBox_AutoBrushVote->setChecked(true);
+    b.start();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].start));
+    QCOMPARE(b.page.RefreshMode, 1);
+    QCOMPARE(b.link().OperationTag, Tag::Vote_Brush);
+    QVERIFY(b.vote.Timer_AutoSignIn->isActive());
+    QCOMPARE(b.vote.Timer_AutoSignIn->interval(), Timing::interval(3000)); // 40 units
+    b.vote.Timer_AutoSignIn->stop();
+
+    b.page.Timer_AutoSignInTimer();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::VoteRefresh));
+    b.reply(Bytes({0x3C, 0x3C, 0x38, 0x1C, 0x3E, 0x00}));
+    QCOMPARE(b.page.BallotCounts, (std::array<qint32, 4>{2, 1, 1, 16}));
+    QVERIFY(b.page.RichEdit_ResultView->toPlainText().startsWith(QStringLiteral("\n") + VoteText("TxtVoteStart_0")));
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No")); // a poll stores nothing
+
+    // Stop while refreshing: nothing at once, the stop at the next tick.
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    QVERIFY(!b.page.Btn_VoteStop->isEnabled());
+    QVERIFY(b.page.StopRequested);
+    QCOMPARE(b.hostReads(200), QByteArray());
+    b.page.Timer_AutoSignInTimer();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
+    QCOMPARE(b.page.RefreshMode, 0);
+    QCOMPARE(b.link().OperationTag, Tag::VoteStop);
+    b.reply(Bytes({3, 1, 1, 15}));
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("3"));
+}
+
+void TestBallot::refreshedAppraisalStoresEveryPoll()
+{
+    Ballot b;
+    b.addProposal(6);
+    b.enter();
+    b.page.CheckBox_AutoBrushVote->setChecked(true);
+    b.start();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[6].start));
+    QCOMPARE(b.page.RefreshMode, 2);
+    b.vote.Timer_AutoSignIn->stop();
+    b.page.Timer_AutoSignInTimer();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::AppraisalRefresh));
+    b.reply(Bytes({0x3C, 0x38}));
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("1"));
+    QVERIFY(!b.page.Btn_VoteStart->isEnabled()); // the appraisal still runs
+    b.page.Timer_AutoSignInTimer();
+    b.host.read(3, 1000);
+    b.reply(Bytes({0x3C, 0x3C, 0x3C}));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("3"));
+    QCOMPARE(b.app->dataModule().BallotHistory(b.page.BallotProposal).size(), 1);
+}
+
+void TestBallot::timedRefreshedBallotEndsWithItsStop()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.page.CheckBox_AutoBrushVote->setChecked(true);
+    b.page.ComboBox_LimiTime->setCurrentIndex(1);
+    b.start();
+    b.host.read(3, 1000);
+    b.vote.Timer_AutoSignIn->stop();
+    b.vote.Timer_DisWaitTime->stop();
+    for (int i = 0; i < 5; ++i)
+        b.page.Timer_DisWaitTimeTimer();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
+    QCOMPARE(b.link().OperationTag, Tag::VoteStop);
+    b.reply(Bytes({6, 0, 0, 14}));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("6"));
+
+}
+
+void TestBallot::pollOutstandingAtTheEndStopsAtNextTick()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.page.CheckBox_AutoBrushVote->setChecked(true);
+    b.page.ComboBox_LimiTime->setCurrentIndex(1);
+    b.start();
+    b.host.read(3, 1000);
+    b.vote.Timer_AutoSignIn->stop();
+    b.vote.Timer_DisWaitTime->stop();
+    b.page.Timer_AutoSignInTimer();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::VoteRefresh));
+    for (int i = 0; i < 5; ++i)
+        b.page.Timer_DisWaitTimeTimer();
+    // Its reply would be read as the count: no stop yet.
+    QCOMPARE(b.hostReads(100), QByteArray());
+    b.reply(Bytes({0x3C, 0x3C, 0x3E}));
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
+    b.page.Timer_AutoSignInTimer();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
+    b.reply(Bytes({2, 0, 0, 18}));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("2"));
+    QCOMPARE(b.field("NoPress"), QStringLiteral("18"));
+}
+
+void TestBallot::unansweredPollsEndWithErr29()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.page.CheckBox_AutoBrushVote->setChecked(true);
+    b.start();
+    b.host.read(3, 1000);
+    b.vote.Timer_AutoSignIn->stop();
+    b.page.Timer_AutoSignInTimer();
+    b.vote.Timer_SignIn->stop();
+    // Ticks add up over polls: counted from the first unanswered one.
+    for (int i = 0; i < 40; ++i)
+        b.vote.signInPage().Timer_SignInTimer();
+    b.page.Timer_AutoSignInTimer();
+    b.vote.Timer_SignIn->stop();
+    for (int i = 0; i < 20; ++i)
+        b.vote.signInPage().Timer_SignInTimer();
+    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 0);
+    b.vote.signInPage().Timer_SignInTimer();
+    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
+    QVERIFY(b.dialogs.shown.last().text.contains(QStringLiteral("Err29")));
+    QCOMPARE(b.app->state.VotingActive, 0);
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    QVERIFY(!b.vote.Timer_AutoSignIn->isActive());
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
+}
+
+void TestBallot::secondRunKeepsBothInHistory()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    for (int forCount : {11, 22}) {
+        b.start();
+        QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+        b.reply(Bytes({forCount, 0, 0, 0}));
+    }
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("22"));
+    QCOMPARE(b.app->dataModule().BallotHistory(b.page.BallotProposal).size(), 2);
+    menu(b.vote, "Menu_File")->trigger();
+    QCOMPARE(b.vote.pageControl()->currentIndex(), 2);
+    b.file.ShowRecord();
+    QCOMPARE(b.file.ListBox_History->count(), 2);
+    QVERIFY(b.file.ListBox_History->item(0)->text().contains(QStringLiteral("11")));
+    QVERIFY(b.file.ListBox_History->item(1)->text().contains(QStringLiteral("22")));
+}
+
+void TestBallot::pageChangeResetsUnits()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.reply(Bytes({1, 0, 0, 0}));
+    b.hostReads(100);
+    QVERIFY(b.app->state.UnitModeActive);
+    menu(b.vote, "Menu_File")->trigger();
+    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::UnitReset));
+    QVERIFY(!b.app->state.UnitModeActive);
+}
+
+void TestBallot::closeRefusedWhileBallotRuns()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.start();
+    b.host.read(3, 1000);
+    QVERIFY(!b.vote.close());
+    QCOMPARE(b.dialogs.texts(QStringLiteral("message")), QStringList{VoteText("MsgVotingCantExit")});
+    QVERIFY(b.vote.isVisible());
+    QCOMPARE(b.hostReads(200), QByteArray());
+}
+
+int main(int argc, char **argv)
+{
+    TessaroApplication app(argc, argv);
+    TestBallot test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ballot.moc"
