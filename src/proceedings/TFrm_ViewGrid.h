@@ -1,10 +1,16 @@
 #pragma once
 
+#include "proceedings/ResultReport.h"
+
 #include <QWidget>
 
+class QTableView;
 class Tessaro;
+class VoteDetailModel;
 
-// The per-unit list of who pressed what in a ballot. Created once at start and kept; closing it only hides it.
+// The per-unit list of who pressed what in a ballot, refilled from every
+// per-unit reply whether it is shown or not. Created once at start and kept;
+// closing it only hides it and unticks the ballot page's "ViewList".
 class TFrm_ViewGrid final : public QWidget
 {
     Q_OBJECT
@@ -12,9 +18,20 @@ class TFrm_ViewGrid final : public QWidget
 public:
     explicit TFrm_ViewGrid(Tessaro &app);
 
-    // The unit-by-unit list from the last per-unit reply of n bytes.
+    // Fills the list from the first n bytes of the last reply.
     void ShowVoteDetail(int n);
+
+    // The old grid's addressing: row 0 the headings, rows 1.. the units.
+    QString Cell(int column, int row) const;
+    int RowCount() const;
+
+    QTableView *StringGrid_VoteResultList = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     Tessaro &m_app;
+    VoteDetailModel *m_model = nullptr;
 };

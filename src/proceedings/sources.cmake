@@ -1,4 +1,5 @@
 set(PROCEEDINGS_CORE_SOURCES
+  src/proceedings/ResultReport.cpp
   src/proceedings/Tally.cpp
   src/proceedings/Refresh.cpp
 )

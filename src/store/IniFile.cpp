@@ -176,6 +176,18 @@ QString ReadIniText(const QString &file, const QString &section, const QString &
     return doc ? doc->value(section, key) : QString();
 }
 
+QStringList ReadIniTexts(const QString &file, const QString &section, const QStringList &keys)
+{
+    const QString path = DataRoot::path(file);
+    const QMutexLocker lock(&g_mutex);
+    const auto doc = current(path);
+    QStringList values;
+    values.reserve(keys.size());
+    for (const QString &key : keys)
+        values.append(doc ? doc->value(section, key) : QString());
+    return values;
+}
+
 bool WriteIniText(const QString &file, const QString &section, const QString &key, const QString &value)
 {
     const QString path = DataRoot::path(file);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // INI files with the Windows profile rules and their GB2312 bytes, so that a
 // file moves between this program and the old one both ways. A file is named
@@ -15,6 +16,10 @@ inline const QString NameList = QStringLiteral("NamList.mdb");
 
 // The value, or the empty text when the file, section or key is missing.
 QString ReadIniText(const QString &file, const QString &section, const QString &key);
+
+// Several keys of one section with one look-up of the file: a name list read
+// for hundreds of units at every poll.
+QStringList ReadIniTexts(const QString &file, const QString &section, const QStringList &keys);
 
 // Writes at once; the file on disk is current when the call returns. The file
 // is replaced atomically: on failure the old file stays whole and false is

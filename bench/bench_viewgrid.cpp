@@ -1,0 +1,120 @@
+// The detail list refreshed from a 500-unit reply with names, against the
+// same rows written cell by cell into an item table (the old grid's way).
+
+#include "ScriptedDialogs.h"
+#include "TestData.h"
+
+#include "app/StringGrid.h"
+#include "app/Tessaro.h"
+#include "app/TessaroApplication.h"
+#include "link/HostLink.h"
+#include "proceedings/TFrm_ViewGrid.h"
+#include "store/IniFile.h"
+
+#include <QTableView>
+#include <QTest>
+
+namespace {
+constexpr int Units = 500;
+
+QByteArray pollReply(int round)
+{
+    static const char keys[4] = {0x3C, 0x38, 0x1C, 0x3E};
+    QByteArray reply(Units, char(0x3E));
+    for (int i = 0; i < Units; ++i)
+        reply[i] = keys[(i + round) % 4];
+    return reply;
+}
+} // namespace
+
+class BenchViewGrid final : public QObject
+{
+    Q_OBJECT
+    ScriptedDialogs dialogs;
+    TestData data;
+
+    static void setNames(bool on)
+    {
+        WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"),
+                     on ? QStringLiteral("1") : QStringLiteral("0"));
+        // A file changed within the last two seconds is compared byte by byte on
+        // every read; a name list in use is older than that.
+        QTest::qWait(2100);
+    }
+
+    // One poll reply after another into the list, painted or not.
+    static void refreshes(bool paint)
+    {
+        Tessaro app;
+        app.state.LanguageCode = QStringLiteral("1");
+        TFrm_ViewGrid &grid = app.viewGrid();
+        if (paint) {
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        }
+        app.link().OperationTag = QStringLiteral("SerchSpk");
+        int round = 0;
+        QBENCHMARK {
+            app.link().SPCommReceiveData(pollReply(++round));
+            grid.ShowVoteDetail(Units);
+            if (paint)
+                grid.StringGrid_VoteResultList->viewport()->repaint();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb"),
+                     QStringLiteral("1"));
+        const QString section =
+            ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
+        for (int i = 1; i <= Units; ++i)
+            WriteIniText(Files::NameList, section, QString::number(i), QStringLiteral("代表%1").arg(i));
+        setNames(true);
+    }
+
+    void detailList() { refreshes(true); }
+    void detailListWithoutPaint() { refreshes(false); }
+    void namesOff()
+    {
+        setNames(false);
+        refreshes(false);
+        setNames(true);
+    }
+
+    void baselineItemTable()
+    {
+        StringGrid grid(4, nullptr);
+        grid.resize(620, 460);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QString section =
+            ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
+        int round = 0;
+        QBENCHMARK {
+            const QByteArray reply = pollReply(++round);
+            grid.SetRowCount(2);
+            for (int r = 1; r <= Units; ++r) {
+                grid.SetRowCount(r + 1);
+                const char b = reply.at(r - 1);
+                const QString choice = b == 0x3C ? QStringLiteral("赞成") : b == 0x38 ? QStringLiteral("反对")
+                                                   : b == 0x1C ? QStringLiteral("弃权") : QStringLiteral("-");
+                grid.SetCell(0, r, QStringLiteral("   ") + QString::number(r));
+                grid.SetCell(1, r, QStringLiteral("   ") + ReadIniText(Files::NameList, section, QString::number(r)));
+                grid.SetCell(2, r, QStringLiteral("   ") + (choice == QLatin1String("-") ? choice : QStringLiteral("是")));
+                grid.SetCell(3, r, QStringLiteral("   ") + choice);
+            }
+            grid.viewport()->repaint();
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TessaroApplication app(argc, argv);
+    BenchViewGrid bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "bench_viewgrid.moc"

@@ -1,0 +1,414 @@
+#include "../app/AppFixture.h"
+
+#include "app/TFormVote.h"
+#include "app/TessaroApplication.h"
+#include "proceedings/TFormResultView.h"
+#include "proceedings/TFrm_Report.h"
+#include "proceedings/TFrm_ViewGrid.h"
+#include "proceedings/VotePage.h"
+#include "store/DataModule.h"
+
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTableView>
+#include <QTextEdit>
+
+namespace {
+using Fields = std::initializer_list<std::pair<const char *, QString>>;
+
+void addProposal(TFormDataModule &db, Fields fields)
+{
+    TableCursor &t = db.voteFile();
+    t.open();
+    t.last();
+    t.append();
+    for (const auto &[name, value] : fields)
+        t.setField(QString::fromLatin1(name), value);
+    t.post();
+}
+
+const QString Date = QStringLiteral("2026-12-13, 10:20:30");
+
+void addVote(TFormDataModule &db, int id, const QString &title = QStringLiteral("预算"))
+{
+    addProposal(db, {{"FileID", QString::number(id)}, {"FileName", title}, {"FileTxt", "全文"},
+                     {"VoteYesOrNo", "Yes"}, {"VoteType", "0"}, {"ResultD1", "12"}, {"ResultD2", "3"},
+                     {"ResultD3", "0"}, {"NoPress", "5"}, {"PassOrNo", "\n表决通过"}, {"Date", Date}});
+}
+
+QStringList sliceLabels(const QPieSeries *pie)
+{
+    QStringList out;
+    for (const QPieSlice *s : pie->slices())
+        out << s->label();
+    return out;
+}
+
+QList<QColor> barColours(const QAbstractBarSeries *bars)
+{
+    QList<QColor> out;
+    for (QBarSet *s : bars->barSets())
+        out << s->color();
+    return out;
+}
+
+QPrintPreviewDialog *openPreview(const Tessaro &app)
+{
+    return app.report().findChild<QPrintPreviewDialog *>();
+}
+
+QString pdfText(const QString &file)
+{
+    QPdfDocument pdf;
+    if (pdf.load(file) != QPdfDocument::Error::None)
+        return QStringLiteral("<unreadable>");
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page)
+        text += pdf.getAllText(page).text();
+    // CJK fonts share some glyphs with the Kangxi radicals, which text extraction may report.
+    return text.normalized(QString::NormalizationForm_KC);
+}
+} // namespace
+
+class TestResultView final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pieThenBarsThenPie();
+    void openWhileOpenWaitsForTheNextRefresh();
+    void unknownProposalChangesNothing();
+    void gradingShowsTheScore();
+    void neverBallotedShowsThePlaceholder();
+    void missingIconKeepsBuiltInCaptions();
+    void textCopyIsGb18030_data();
+    void textCopyIsGb18030();
+    void exportPdfHoldsTitleAndCounts();
+    void exportCsvParsesBack();
+    void detailListRowPerUnit_data();
+    void detailListRowPerUnit();
+    void closingDetailListUnticksViewList();
+};
+
+void TestResultView::pieThenBarsThenPie()
+{
+    AppFixture f;
+    f.app->state.LanguageCode = QStringLiteral("1");
+    addVote(f.app->dataModule(), 1);
+    TFormResultView &rv = f.app->resultView();
+    rv.OpenFor(1);
+    QVERIFY(rv.isVisible());
+    QVERIFY(rv.PieShown);
+    QVERIFY(rv.Series1->isVisible());
+    QVERIFY(!rv.Series2->isVisible());
+    QCOMPARE(rv.Btn_ChartSele->text(), QStringLiteral("查看柱型图"));
+    QCOMPARE(rv.Chart->chart()->title(), QStringLiteral("表决结果  ") + Date);
+    QCOMPARE(sliceLabels(rv.Series1), (QStringList{"赞成: 12", "反对: 3", "弃权: 0", "未按键: 5"}));
+    QCOMPARE(rv.Series1->slices().at(3)->color(), QColor(0, 128, 0));
+    QVERIFY(rv.Btn_PrintView->isEnabled());
+
+    rv.Btn_ChartSele->click();
+    QVERIFY(!rv.PieShown);
+    QVERIFY(rv.Series2->isVisible());
+    QVERIFY(!rv.Series1->isVisible());
+    QCOMPARE(rv.Btn_ChartSele->text(), QStringLiteral("查看饼型图"));
+    QCOMPARE(barColours(rv.Series2), (QList<QColor>{Qt::red, Qt::blue, Qt::yellow, QColor(0, 128, 0)}));
+    // One bar per point: each set holds its value at its own category only.
+    const QList<double> counts{12, 3, 0, 5};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            QCOMPARE(rv.Series2->barSets().at(i)->at(j), i == j ? counts.at(i) : 0.0);
+    auto *x = qobject_cast<QBarCategoryAxis *>(rv.Chart->chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(x);
+    QCOMPARE(x->categories(), (QStringList{"赞成", "反对", "弃权", "未按键"}));
+
+    rv.Btn_ChartSele->click();
+    QVERIFY(rv.PieShown);
+    QVERIFY(rv.Series1->isVisible());
+    QCOMPARE(rv.Series1->count(), 4);
+    QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("赞成: 12\n反对: 3\n弃权: 0\n未按键: 5\n")));
+
+    // Closed and shown again: the alternation goes on; only the captions reset it.
+    rv.close();
+    rv.OpenFor(1);
+    QVERIFY(!rv.PieShown);
+}
+
+void TestResultView::openWhileOpenWaitsForTheNextRefresh()
+{
+    AppFixture f;
+    TFormDataModule &db = f.app->dataModule();
+    addVote(db, 1, QStringLiteral("第一"));
+    addVote(db, 2, QStringLiteral("第二"));
+    TFormResultView &rv = f.app->resultView();
+    rv.OpenFor(1);
+    QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第一")));
+    rv.OpenFor(2);
+    QCOMPARE(rv.ViewProposal, 2);
+    QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第一")));
+    rv.Btn_ChartSele->click();
+    QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第二")));
+}
+
+void TestResultView::unknownProposalChangesNothing()
+{
+    AppFixture f;
+    addVote(f.app->dataModule(), 1);
+    TFormResultView &rv = f.app->resultView();
+    rv.OpenFor(1);
+    const QString text = rv.RichEdit_ResultPrint->toPlainText();
+    const bool pie = rv.PieShown;
+    rv.ViewProposal = 9;
+    rv.ShowResult();
+    QCOMPARE(rv.RichEdit_ResultPrint->toPlainText(), text);
+    QCOMPARE(rv.PieShown, pie);
+    QCOMPARE(rv.Series1->count(), 4);
+}
+
+void TestResultView::gradingShowsTheScore()
+{
+    AppFixture f;
+    f.app->state.LanguageCode = QStringLiteral("1");
+    addProposal(f.app->dataModule(), {{"FileID", "4"}, {"FileName", "评分"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "5"},
+                                      {"ResultD1", "56"}, {"ResultD2", "2"}, {"Date", Date}});
+    TFormResultView &rv = f.app->resultView();
+    rv.OpenFor(4);
+    QCOMPARE(sliceLabels(rv.Series1), QStringList{QStringLiteral("56.2分: 100")});
+    QCOMPARE(rv.Series1->slices().at(0)->color(), QColor(Qt::red));
+    QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("\n56.2分: 100\n")));
+}
+
+void TestResultView::neverBallotedShowsThePlaceholder()
+{
+    AppFixture f;
+    addProposal(f.app->dataModule(), {{"FileID", "1"}, {"FileName", "新"}, {"VoteYesOrNo", "No"}, {"VoteType", "0"}});
+    TFormResultView &rv = f.app->resultView();
+    rv.OpenFor(1);
+    QCOMPARE(rv.Chart->chart()->title(), QStringLiteral("表决结果图示"));
+    QCOMPARE(sliceLabels(rv.Series1), (QStringList{"AA: 10", "BB: 10", "CC: 10", "DD: 10", "EE: 10"}));
+    QCOMPARE(rv.RichEdit_ResultPrint->toPlainText(), QStringLiteral("\n\n该提案尚未表决, 没有结果!"));
+    QVERIFY(!rv.Btn_PrintView->isEnabled());
+}
+
+void TestResultView::missingIconKeepsBuiltInCaptions()
+{
+    AppFixture f;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), QStringLiteral("English.lng"));
+    addVote(f.app->dataModule(), 1);
+    QFile::remove(f.data.file(QStringLiteral("SysIco.ico")));
+    TFormResultView &rv = f.app->resultView();
+    rv.OpenFor(1);
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QCOMPARE(rv.Btn_PrintView->text(), QStringLiteral("打印输出"));
+    QCOMPARE(rv.Series1->count(), 4); // the result is shown all the same
+
+    QVERIFY(QFile::copy(TestData::sourceDir() + QStringLiteral("/DataBase/SysIco.ico"), f.data.file(QStringLiteral("SysIco.ico"))));
+    rv.close();
+    rv.OpenFor(1);
+    QCOMPARE(rv.windowTitle(), QStringLiteral("Ballot Result"));
+    QCOMPARE(rv.Btn_PrintView->text(), QStringLiteral("Print"));
+    QCOMPARE(rv.Btn_ExportPdf->text(), QStringLiteral("Export PDF"));
+}
+
+void TestResultView::textCopyIsGb18030_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("name confirmed") << true;
+    QTest::newRow("dialog cancelled") << false;
+}
+
+void TestResultView::textCopyIsGb18030()
+{
+    QFETCH(bool, confirmed);
+    AppFixture f;
+    addVote(f.app->dataModule(), 1, QStringLiteral("预算草案"));
+    TFormResultView &rv = f.app->resultView();
+    rv.OpenFor(1);
+    const QString copy = f.data.file(QStringLiteral("copy.doc"));
+    f.data.write(QStringLiteral("copy.doc"), "old content that is replaced, longer than anything");
+    if (!confirmed)
+        QFile::remove(copy);
+    else
+        f.dialogs.files.enqueue(copy);
+    rv.CheckBox_Reaport->setChecked(true);
+    rv.Btn_PrintView->click();
+
+    QCOMPARE(f.dialogs.count(QStringLiteral("save")), 1);
+    QVERIFY(f.dialogs.shown.last().text.endsWith(QStringLiteral("Report.doc")));
+    QPrintPreviewDialog *preview = openPreview(*f.app);
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    const QString printed = rv.RichEdit_ResultPrint->toPlainText() + QStringLiteral("\n打印日期: ");
+    QVERIFY(f.app->report().QRRichText->toPlainText().startsWith(printed));
+    QCOMPARE(f.app->report().QRLabel1->text(), QStringLiteral("会议结果报表"));
+    if (confirmed) {
+        QStringDecoder gb("GB18030");
+        const QString text = gb(f.data.read(QStringLiteral("copy.doc")));
+        QVERIFY(!gb.hasError());
+        QCOMPARE(text, f.app->report().QRRichText->toPlainText());
+        QVERIFY(text.startsWith(printed));
+        QVERIFY(!text.endsWith(QLatin1Char('\n')));
+        QVERIFY(text.contains(QStringLiteral("预算草案")));
+    } else {
+        QVERIFY(!QFile::exists(copy));
+    }
+    preview->close();
+}
+
+void TestResultView::exportPdfHoldsTitleAndCounts()
+{
+    AppFixture f;
+    addVote(f.app->dataModule(), 1, QStringLiteral("预算草案"));
+    TFormResultView &rv = f.app->resultView();
+    rv.OpenFor(1);
+    const QString pdf = f.data.file(QStringLiteral("result.pdf"));
+    f.dialogs.files.enqueue(pdf);
+    rv.Btn_ExportPdf->click();
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
+    QVERIFY(f.dialogs.shown.last().text.endsWith(QStringLiteral("Report.pdf")));
+    if (qEnvironmentVariableIsSet("RESULT_PDF_KEEP"))
+        QFile::copy(pdf, qEnvironmentVariable("RESULT_PDF_KEEP"));
+    QVERIFY(!openPreview(*f.app)); // no printer dialog on the way
+    const QString text = pdfText(pdf);
+    for (const char *wanted : {"会议结果报表", "预算草案", "赞成: 12", "反对: 3", "弃权: 0", "未按键: 5", "打印日期"})
+        QVERIFY2(text.contains(QString::fromUtf8(wanted)), qPrintable(QString::fromUtf8(wanted) + QStringLiteral(" in ") + text));
+
+    // A file that cannot be written is reported, not claimed written.
+    f.dialogs.files.enqueue(f.data.file(QStringLiteral("no/such/folder/result.pdf")));
+    rv.Btn_ExportPdf->click();
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+}
+
+void TestResultView::exportCsvParsesBack()
+{
+    AppFixture f;
+    f.app->state.LanguageCode = QStringLiteral("1");
+    TFormDataModule &db = f.app->dataModule();
+    const QString title = QStringLiteral("预算, \"草案\"");
+    addVote(db, 1, title);
+    addProposal(db, {{"FileID", "2"}, {"FileName", "未表决"}, {"VoteYesOrNo", "No"}, {"VoteType", "0"}});
+    addProposal(db, {{"FileID", "3"}, {"FileName", "选举"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "1"},
+                     {"ResultD1", "7"}, {"ResultD2", "9"}, {"ResultD3", "4"}, {"Date", Date}});
+    TFormResultView &rv = f.app->resultView();
+    rv.OpenFor(1);
+    const QString csv = f.data.file(QStringLiteral("results.csv"));
+    f.dialogs.files.enqueue(csv);
+    rv.Btn_ExportCsv->click();
+    QByteArray bytes = f.data.read(QStringLiteral("results.csv"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 4); // heading, two results, and the empty rest after the last line end
+    const QString date = QLatin1Char('"') + Date + QLatin1Char('"');
+    QCOMPARE(lines.at(1), QStringLiteral("1,\"预算, \"\"草案\"\"\",0,表决,12,3,0,,,5,表决通过,") + date
+                              + QStringLiteral(",当前结果,"));
+    QCOMPARE(lines.at(2), QStringLiteral("3,选举,1,选举3-1,7,9,4,,,,,") + date + QStringLiteral(",当前结果,"));
+    // The proposal shown stays the current record.
+    QCOMPARE(db.voteFile().fieldAsText(QStringLiteral("FileID")), QStringLiteral("1"));
+
+    // A vote run twice: the current result, then the earlier run from the history.
+    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    for (int run = 1; run <= 2; ++run) {
+        BallotResult r;
+        r.stopTag = QStringLiteral("VoteStop");
+        r.results = {run * 10, 1, 2};
+        r.noPress = 3;
+        r.passOrNo = QStringLiteral("\n表决通过");
+        r.date = QStringLiteral("run %1").arg(run);
+        r.runKey = QString::number(run);
+        db.StoreBallotResult(r);
+    }
+    const QList<BallotHistoryEntry> history = db.BallotHistory(1);
+    QCOMPARE(history.size(), 2);
+    f.dialogs.files.enqueue(csv);
+    rv.Btn_ExportCsv->click();
+    bytes = f.data.read(QStringLiteral("results.csv"));
+    const QStringList again = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(again.size(), 5);
+    QCOMPARE(again.at(1), QStringLiteral("1,\"预算, \"\"草案\"\"\",0,表决,20,1,2,,,3,表决通过,run 2,当前结果,")
+                              + history.at(1).storedAt);
+    QCOMPARE(again.at(2), QStringLiteral("1,\"预算, \"\"草案\"\"\",0,表决,10,1,2,,,3,表决通过,run 1,历次结果,")
+                              + history.at(0).storedAt);
+    QVERIFY(again.at(3).startsWith(QStringLiteral("3,选举,")));
+}
+
+void TestResultView::detailListRowPerUnit_data()
+{
+    QTest::addColumn<QString>("pressResults");
+    QTest::addColumn<bool>("choiceShown");
+    QTest::newRow("choices shown") << QStringLiteral("1") << true;
+    QTest::newRow("choices hidden") << QStringLiteral("0") << false;
+}
+
+void TestResultView::detailListRowPerUnit()
+{
+    QFETCH(QString, pressResults);
+    QFETCH(bool, choiceShown);
+    AppFixture f;
+    f.app->state.LanguageCode = QStringLiteral("1");
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb"), pressResults);
+    WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"), QStringLiteral("1"));
+    const QString section =
+        ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
+    WriteIniText(Files::NameList, section, QStringLiteral("2"), QStringLiteral("李四"));
+    TFrm_ViewGrid &grid = f.app->viewGrid();
+    // A longer reply first: its rows must not linger.
+    f.link().OperationTag = QStringLiteral("SerchSpk");
+    f.link().SPCommReceiveData(QByteArray(40, char(0x3C)));
+    grid.ShowVoteDetail(40);
+    QCOMPARE(grid.RowCount(), 41);
+    QByteArray reply(30, char(0x3E));
+    reply[0] = char(0x3C);
+    reply[1] = char(0x38);
+    reply[2] = char(0x00);
+    f.link().SPCommReceiveData(reply);
+    grid.ShowVoteDetail(30);
+    QCOMPARE(grid.RowCount(), 31);
+    QCOMPARE(grid.StringGrid_VoteResultList->model()->rowCount(), 30);
+    QCOMPARE(grid.Cell(3, 0), choiceShown ? QStringLiteral("   投票内容") : QStringLiteral(" "));
+    QCOMPARE(grid.Cell(2, 1), QStringLiteral("   是"));
+    QCOMPARE(grid.Cell(3, 1), choiceShown ? QStringLiteral("   赞成") : QStringLiteral("    "));
+    QCOMPARE(grid.Cell(1, 2), QStringLiteral("   李四"));
+    QCOMPARE(grid.Cell(3, 2), choiceShown ? QStringLiteral("   反对") : QStringLiteral("    "));
+    for (int row : {3, 30}) {
+        QCOMPARE(grid.Cell(2, row), QStringLiteral("   -"));
+        QCOMPARE(grid.Cell(3, row), QStringLiteral("   -"));
+    }
+    QCOMPARE(grid.Cell(0, 30), QStringLiteral("   30"));
+    QCOMPARE(grid.StringGrid_VoteResultList->isColumnHidden(3), !choiceShown);
+    QVERIFY(!grid.isVisible()); // filled whether shown or not
+}
+
+void TestResultView::closingDetailListUnticksViewList()
+{
+    AppFixture f;
+    QCheckBox *box = f.app->vote().votePage().CheckBox_ViewList;
+    box->setChecked(true);
+    TFrm_ViewGrid &grid = f.app->viewGrid();
+    grid.show();
+    QVERIFY(grid.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(grid.windowTitle(), QStringLiteral("   Delvio View"));
+    grid.close();
+    QVERIFY(!grid.isVisible());
+    QVERIFY(!box->isChecked());
+}
+
+int main(int argc, char **argv)
+{
+    TessaroApplication app(argc, argv);
+    TestResultView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_resultview.moc"
