@@ -38,6 +38,10 @@ void TestEndToEndHall::openPage(E2eFixture &f, int page)
     TFormVote &vote = f.app->vote();
     vote.show();
     vote.ShowPage(page);
+    // The control page's first show asks the host for its state: let that reply
+    // land before the map's own line check, or the two run together on the wire.
+    QTRY_VERIFY_WITH_TIMEOUT(link.OperationTag == Tag::DoNothing || link.OperationTag.isEmpty(), 5000);
+    QTest::qWait(150);
 }
 
 void TestEndToEndHall::seatMapFollowsSpeaking()
