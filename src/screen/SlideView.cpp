@@ -2,9 +2,11 @@
 
 #include "screen/SlideFit.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QTemporaryFile>
 #include <QTimer>
 
 SlideDeck::SlideDeck(QObject *parent)
@@ -12,11 +14,44 @@ SlideDeck::SlideDeck(QObject *parent)
 {
 }
 
+namespace {
+// The PDF reader of this toolkit can spin for ever on a file without its
+// trailer, so a file that does not even end like a PDF never reaches it.
+bool LooksLikeWholePdf(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the reader names the missing file
+    if (!file.read(5).startsWith("%PDF-"))
+        return false;
+    const qint64 tail = qMin<qint64>(file.size(), 2048);
+    if (!file.seek(file.size() - tail))
+        return false;
+    const QByteArray end = file.read(tail);
+    return end.contains("startxref") && end.contains("%%EOF");
+}
+} // namespace
+
 bool SlideDeck::load(const QString &pdf, QString *error)
 {
+    if (!LooksLikeWholePdf(pdf)) {
+        if (error)
+            *error = QStringLiteral("%1 不是可读的 PDF 文件。").arg(pdf);
+        return false;
+    }
     // A fresh document first: a file that fails to load leaves the shown deck alone.
+    auto *copy = new QTemporaryFile(this);
+    QFile source(pdf);
+    if (!copy->open() || !source.open(QIODevice::ReadOnly) || copy->write(source.readAll()) != source.size()
+        || !copy->flush()) {
+        delete copy;
+        if (error)
+            *error = source.exists() ? QStringLiteral("%1 不是可读的 PDF 文件。").arg(pdf)
+                                     : QStringLiteral("找不到文件 %1。").arg(pdf);
+        return false;
+    }
     auto *doc = new QPdfDocument(this);
-    const QPdfDocument::Error e = doc->load(pdf);
+    const QPdfDocument::Error e = doc->load(copy->fileName());
     if (e != QPdfDocument::Error::None || doc->pageCount() <= 0) {
         if (error) {
             switch (e) {
@@ -31,10 +66,13 @@ bool SlideDeck::load(const QString &pdf, QString *error)
             }
         }
         delete doc;
+        delete copy;
         return false;
     }
     delete m_doc;
     m_doc = doc;
+    delete m_copy;
+    m_copy = copy;
     m_file = pdf;
     m_pages = doc->pageCount();
     m_page = 0;

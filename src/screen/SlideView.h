@@ -7,6 +7,7 @@
 
 class QKeyEvent;
 class QPdfDocument;
+class QTemporaryFile;
 
 // One open deck of slides (a PDF) and the slide shown now. Every view of the
 // deck follows its page, so paging on the audience window or on the preview
@@ -45,6 +46,9 @@ Q_SIGNALS:
 
 private:
     QPdfDocument *m_doc = nullptr;
+    // The shown deck reads its own copy: the reader loads pages lazily, and a
+    // cache file replaced or damaged underneath would make it spin.
+    QTemporaryFile *m_copy = nullptr;
     QString m_file;
     int m_pages = 0;
     int m_page = 0;
