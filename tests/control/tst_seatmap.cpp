@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "WaitUntil.h"
 
 #include "app/Cursor.h"
 #include "app/TFormVote.h"
@@ -44,7 +45,9 @@ struct MapFixture : AppFixture
     TFrm_MeetingPlace *map = nullptr;
     QStringList frames;
 
+    // The start-up bar takes 200 ticks: the clock runs ten times faster here.
     explicit MapFixture(int units = 40, int chairmen = 1)
+        : AppFixture(0.1)
     {
         app->state.HostReady = true;
         app->state.ChairmanCount = quint16(chairmen);
@@ -68,10 +71,10 @@ struct MapFixture : AppFixture
         frames.clear();
         map->resize(800, 600);
         map->show();
-        QTRY_VERIFY(frames.contains(QStringLiteral("f0 e0")));
+        QVERIFY(WaitUntil([this] { return frames.contains(QStringLiteral("f0 e0")); }));
         if (!answer.isNull())
             hostSays(answer);
-        QTRY_VERIFY_WITH_TIMEOUT(map->MapInitDone, 15000);
+        QVERIFY(WaitUntil([this] { return map->MapInitDone; }, 15000));
         QCOMPARE(frames.last(), QStringLiteral("80 f8"));
     }
 
@@ -129,13 +132,13 @@ void TestSeatMap::lineCheckAnswerMarksOffline()
     QCOMPARE(f.map->Label_Status->text(), lang("LbState"));
     QVERIFY(f.map->Label_InitBar->isVisible());
     QVERIFY(BusyCursorShown());
-    QTRY_VERIFY(f.frames.contains(QStringLiteral("f0 e0")));
+    QVERIFY(WaitUntil([&f] { return f.frames.contains(QStringLiteral("f0 e0")); }));
     f.hostSays(QByteArray::fromHex("01020004"));
     QCOMPARE(f.map->OfflineList, QList<quint8>{3});
     QCOMPARE(f.map->Label_Status->text(), lang("LbModStateOK") + QStringLiteral("FIFO."));
     // Black only once the bar has ended.
     QCOMPARE(f.coloured(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(f.map->MapInitDone, 15000);
+    QVERIFY(WaitUntil([&f] { return f.map->MapInitDone; }, 15000));
     QCOMPARE(f.frames, (QStringList{"f0 e0", "80 f8"}));
     QCOMPARE(f.coloured(), QStringLiteral("3:black"));
     QVERIFY(!f.map->Label_InitBar->isVisible());
@@ -390,7 +393,7 @@ void TestSeatMap::closeWhileTheBarRuns()
     MapFixture f(10);
     f.map->resize(800, 600);
     f.map->show();
-    QTRY_VERIFY(f.frames.contains(QStringLiteral("f0 e0")));
+    QVERIFY(WaitUntil([&f] { return f.frames.contains(QStringLiteral("f0 e0")); }));
     QVERIFY(f.map->close());
     QVERIFY(!f.map->Timer_Init->isActive());
     QVERIFY(!BusyCursorShown());
@@ -428,7 +431,7 @@ void TestSeatMap::opensFromTheControlPage()
     QVERIFY(f.map->isModal());
     QVERIFY(!button->isEnabled());
     QCOMPARE(f.link().OperationTag, Tag::MeetingPlace);
-    QTRY_VERIFY_WITH_TIMEOUT(f.map->MapInitDone, 15000);
+    QVERIFY(WaitUntil([&f] { return f.map->MapInitDone; }, 15000));
     QVERIFY(f.map->close());
     QVERIFY(button->isEnabled());
     QVERIFY(!BusyCursorShown());
