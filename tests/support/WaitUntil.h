@@ -14,7 +14,11 @@ bool WaitUntil(Predicate done, int timeoutMs = 5000)
         if (deadline.hasExpired())
             return false;
         QEventLoop loop;
-        QTimer::singleShot(1, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        QTimer tick;
+        tick.setSingleShot(true);
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+        tick.start(1);
         loop.exec();
     }
     return true;
