@@ -435,6 +435,10 @@ void VotePage::EnterBallot()
     Btn_VoteStart->setEnabled(true);
     Btn_ExitVoteFile->setEnabled(true);
     ComboBox_LimiTime->setEnabled(true);
+    // The preview and the result button still showed the proposal balloted
+    // before; an entered proposal has no result yet.
+    RichEdit_ResultView->clear();
+    Btn_ResultView->setEnabled(false);
     // 6.
     const QString title = db.ReadVoteFileField(QStringLiteral("FileName"));
     const QString text = db.voteFile().fieldIsNull(QStringLiteral("FileTxt"))

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void pollOutstandingAtTheEndStopsAtNextTick();
     void unansweredPollsEndWithErr29();
     void secondRunKeepsBothInHistory();
+    void nextEntryDropsThePreviousResult();
     void pageChangeResetsUnits();
     void closeRefusedWhileBallotRuns();
 };
@@ -559,6 +560,25 @@ void TestBallot::secondRunKeepsBothInHistory()
     QCOMPARE(b.file.ListBox_History->count(), 2);
     QVERIFY(b.file.ListBox_History->item(0)->text().contains(QStringLiteral("11")));
     QVERIFY(b.file.ListBox_History->item(1)->text().contains(QStringLiteral("22")));
+}
+
+void TestBallot::nextEntryDropsThePreviousResult()
+{
+    Ballot b;
+    b.addProposal(0, QStringLiteral("第一"));
+    b.enter();
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.reply(Bytes({9, 1, 0, 0}));
+    QVERIFY(b.page.Btn_ResultView->isEnabled());
+    QVERIFY(!b.page.RichEdit_ResultView->toPlainText().isEmpty());
+    menu(b.vote, "Menu_File")->trigger();
+    b.addProposal(0, QStringLiteral("第二"));
+    b.enter();
+    QCOMPARE(b.page.RichEdit_NameVoteView->toPlainText(), QStringLiteral("第二"));
+    QCOMPARE(b.page.RichEdit_ResultView->toPlainText(), QString());
+    QVERIFY(!b.page.Btn_ResultView->isEnabled());
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
 }
 
 void TestBallot::pageChangeResetsUnits()
