@@ -507,6 +507,9 @@ void FilePage::Bitn_ListDeleOneClick()
     // 4.
     t.deleteCurrent();
     dialogs().message(pageFile("MsgHadDel"));
+    // The selection follows the row the grid now shows: left on the deleted
+    // number, "进入表决" would run a ballot whose result has no record to go to.
+    ShowRecord();
 }
 
 void FilePage::Bitn_ListDeleAllClick()

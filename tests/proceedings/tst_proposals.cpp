@@ -47,6 +47,8 @@ private Q_SLOTS:
     void selectionShowsStateAndPreview();
     void deleteAllAnsweredNoReselectsFirst();
     void deleteRefusedWhileBallotRuns();
+    void deletedProposalIsNoLongerSelected_data();
+    void deletedProposalIsNoLongerSelected();
     void proposalKeepsItsScreenFont();
 };
 
@@ -174,6 +176,35 @@ void TestProposals::deleteRefusedWhileBallotRuns()
     QCOMPARE(b.dialogs.texts(QStringLiteral("message")),
              (QStringList{fileText("MsgVotingCantDele"), fileText("MsgVotingCantDele")}));
     QCOMPARE(b.app->dataModule().voteFile().recordCount(), 1);
+}
+
+void TestProposals::deletedProposalIsNoLongerSelected_data()
+{
+    QTest::addColumn<int>("proposals");
+    QTest::addColumn<int>("selectedAfter"); // 0: nothing left to select
+    QTest::addColumn<QString>("titleAfter");
+    QTest::newRow("last of two: the first one is selected") << 2 << 1 << "p1";
+    QTest::newRow("the only one: no selection") << 1 << 0 << "";
+}
+
+void TestProposals::deletedProposalIsNoLongerSelected()
+{
+    QFETCH(int, proposals);
+    QFETCH(int, selectedAfter);
+    QFETCH(QString, titleAfter);
+    BallotFixture b;
+    for (int i = 1; i <= proposals; ++i)
+        b.addProposal(0, QStringLiteral("p%1").arg(i));
+    select(b, proposals - 1);
+    QCOMPARE(b.file.SelectedProposal, proposals);
+    b.dialogs.answers.enqueue(true);
+    QTest::mouseClick(b.file.Bitn_ListDeleOne, Qt::LeftButton);
+    QCOMPARE(b.file.SelectedProposal, selectedAfter);
+    QCOMPARE(b.file.RichEdit_FileName->toPlainText(), titleAfter);
+    QCOMPARE(b.file.Btn_SeleVoteList->isEnabled(), selectedAfter > 0);
+    // Entering now ballots what the grid shows, or nothing.
+    QTest::mouseClick(b.file.Btn_SeleVoteList, Qt::LeftButton);
+    QCOMPARE(b.vote.votePage().BallotProposal, selectedAfter);
 }
 
 void TestProposals::proposalKeepsItsScreenFont()
