@@ -280,6 +280,50 @@ void FilePage::TabShow()
                                     == QLatin1String("1"));
     CheckBox_toScreen_S->setChecked(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("TxtToScreenS"))
                                     == QLatin1String("1"));
+    RefreshSelectedState();
+}
+
+QString FilePage::ShowBallotedState(const QString &balloted)
+{
+    if (balloted == QLatin1String("No")) {
+        SelectedOpen = true;
+        Btn_SeleVoteList->setEnabled(true);
+        suiBtnFileChange->setEnabled(true);
+        BitBtn_Serch->setEnabled(false);
+        return QStringLiteral("尚未表决!");
+    }
+    if (balloted == QLatin1String("Yes")) {
+        SelectedOpen = false;
+        Btn_SeleVoteList->setEnabled(false);
+        suiBtnFileChange->setEnabled(false);
+        BitBtn_Serch->setEnabled(true);
+        return QStringLiteral("已表决!");
+    }
+    return {};
+}
+
+void FilePage::ShowSelectionLabel(const QString &state)
+{
+    if (SelectedProposal < 1) {
+        Label_ViewTitlNum->clear();
+        Btn_SeleVoteList->setEnabled(false);
+    } else if (BuiltInLanguage()) {
+        Label_ViewTitlNum->setText(QStringLiteral("您已选择了第 ") + QString::number(SelectedProposal)
+                                   + QStringLiteral(" 号提案, ") + state);
+    } else {
+        Label_ViewTitlNum->setText(pageFile("MsgFileIdIs") + QString::number(SelectedProposal));
+    }
+}
+
+void FilePage::RefreshSelectedState()
+{
+    // A ballot run since the selection was made has changed its proposal: the
+    // buttons, the label and the history follow, while the boxes (perhaps a
+    // new proposal being typed) and the audience screen are left alone.
+    if (SelectedProposal < 1 || CurrentField(QStringLiteral("FileID")).trimmed() != QString::number(SelectedProposal))
+        return;
+    ShowSelectionLabel(ShowBallotedState(CurrentField(VoteYesOrNo)));
+    ShowHistory(SelectedProposal);
 }
 
 bool FilePage::eventFilter(QObject *watched, QEvent *event)
@@ -329,34 +373,12 @@ void FilePage::ShowRecord()
     RichEdit_FileName->setPlainText(title);
     RichEdit_FileTxt->setPlainText(body);
     // 4.
-    const QString balloted = CurrentField(VoteYesOrNo);
-    QString state;
-    if (balloted == QLatin1String("No")) {
-        state = QStringLiteral("尚未表决!");
-        SelectedOpen = true;
-        Btn_SeleVoteList->setEnabled(true);
-        suiBtnFileChange->setEnabled(true);
-        BitBtn_Serch->setEnabled(false);
-    } else if (balloted == QLatin1String("Yes")) {
-        state = QStringLiteral("已表决!");
-        SelectedOpen = false;
-        Btn_SeleVoteList->setEnabled(false);
-        suiBtnFileChange->setEnabled(false);
-        BitBtn_Serch->setEnabled(true);
-    }
+    const QString state = ShowBallotedState(CurrentField(VoteYesOrNo));
     // 5.
     const QString id = CurrentField(QStringLiteral("FileID")).trimmed();
     SelectedProposal = id.isEmpty() ? 0 : StrToInt(id);
     // 6.
-    if (SelectedProposal < 1) {
-        Label_ViewTitlNum->clear();
-        Btn_SeleVoteList->setEnabled(false);
-    } else if (BuiltInLanguage()) {
-        Label_ViewTitlNum->setText(QStringLiteral("您已选择了第 ") + QString::number(SelectedProposal)
-                                   + QStringLiteral(" 号提案, ") + state);
-    } else {
-        Label_ViewTitlNum->setText(pageFile("MsgFileIdIs") + QString::number(SelectedProposal));
-    }
+    ShowSelectionLabel(state);
     ShowHistory(SelectedProposal);
     // 7.
     if (id.isEmpty())

@@ -77,6 +77,11 @@ protected:
 
 private:
     void SelectRow(int row);
+    // Buttons and SelectedOpen by the proposal's VoteYesOrNo; returns the
+    // state text of the label.
+    QString ShowBallotedState(const QString &balloted);
+    void ShowSelectionLabel(const QString &state);
+    void RefreshSelectedState();
     QString CurrentField(const QString &field) const;
     bool BuiltInLanguage() const;
 

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void unansweredPollsEndWithErr29();
     void secondRunKeepsBothInHistory();
     void nextEntryDropsThePreviousResult();
+    void proposalListShowsTheBallotJustRun();
     void pageChangeResetsUnits();
     void closeRefusedWhileBallotRuns();
 };
@@ -579,6 +581,28 @@ void TestBallot::nextEntryDropsThePreviousResult()
     QCOMPARE(b.page.RichEdit_ResultView->toPlainText(), QString());
     QVERIFY(!b.page.Btn_ResultView->isEnabled());
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
+}
+
+void TestBallot::proposalListShowsTheBallotJustRun()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.reply(Bytes({7, 2, 0, 0}));
+    const QString shown = b.screenText();
+    b.file.RichEdit_FileName->setPlainText(QStringLiteral("下一个提案"));
+    menu(b.vote, "Menu_File")->trigger();
+    QVERIFY(!b.file.SelectedOpen);
+    QVERIFY(!b.file.Btn_SeleVoteList->isEnabled());
+    QVERIFY(!b.file.suiBtnFileChange->isEnabled());
+    QVERIFY(b.file.BitBtn_Serch->isEnabled());
+    QVERIFY(b.file.Label_ViewTitlNum->text().endsWith(QStringLiteral("已表决!")));
+    QCOMPARE(b.file.ListBox_History->count(), 1);
+    // What is being typed and what the audience sees stay.
+    QCOMPARE(b.file.RichEdit_FileName->toPlainText(), QStringLiteral("下一个提案"));
+    QCOMPARE(b.screenText(), shown);
 }
 
 void TestBallot::pageChangeResetsUnits()
