@@ -134,9 +134,11 @@ FilePage::FilePage(TFormVote &form)
     Btn_CallSeleListFrm = button("Btn_CallSeleListFrm", "候选人名单", this);
     GroupBox1 = named(new QGroupBox(this), "GroupBox1");
     Btn_SeleVoteList = button("Btn_SeleVoteList", "进入表决", GroupBox1);
-    // Nothing is selected yet.
+    // Nothing is selected yet. The result button too: it shows the selected
+    // proposal, so before a selection it opened an empty result window.
     suiBtnFileChange->setEnabled(false);
     Btn_SeleVoteList->setEnabled(false);
+    BitBtn_Serch->setEnabled(false);
     auto *enter = new QVBoxLayout(GroupBox1);
     enter->addWidget(Btn_SeleVoteList);
 
@@ -563,7 +565,7 @@ void FilePage::BitBtn_SerchClick()
     const QString balloted = CurrentField(VoteYesOrNo);
     if (balloted == QLatin1String("No")) {
         dialogs().message(QStringLiteral("该提案尚未通过表决,无法查询结果! "));
-    } else if (balloted == QLatin1String("Yes")) {
+    } else if (balloted == QLatin1String("Yes") && SelectedProposal > 0) {
         TFormResultView &view = m_form.app().resultView();
         view.ViewProposal = SelectedProposal;
         view.show();

@@ -2,6 +2,7 @@
 
 #include "app/TessaroApplication.h"
 #include "base/SharedState.h"
+#include "proceedings/TFormResultView.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void deleteRefusedWhileBallotRuns();
     void deletedProposalIsNoLongerSelected_data();
     void deletedProposalIsNoLongerSelected();
+    void resultNeedsASelection();
     void proposalKeepsItsScreenFont();
 };
 
@@ -205,6 +207,24 @@ void TestProposals::deletedProposalIsNoLongerSelected()
     // Entering now ballots what the grid shows, or nothing.
     QTest::mouseClick(b.file.Btn_SeleVoteList, Qt::LeftButton);
     QCOMPARE(b.vote.votePage().BallotProposal, selectedAfter);
+}
+
+void TestProposals::resultNeedsASelection()
+{
+    BallotFixture b;
+    QVERIFY(!b.file.BitBtn_Serch->isEnabled());
+    b.addProposal(0);
+    b.app->dataModule().WriteVoteFileField(QStringLiteral("VoteYesOrNo"), QStringLiteral("Yes"));
+    b.file.ShowRecord();
+    QVERIFY(b.file.BitBtn_Serch->isEnabled());
+    // The row under the cursor is balloted, but no proposal is selected.
+    b.file.SelectedProposal = 0;
+    QTest::mouseClick(b.file.BitBtn_Serch, Qt::LeftButton);
+    QVERIFY(!b.app->resultView().isVisible());
+    b.file.ShowRecord();
+    QTest::mouseClick(b.file.BitBtn_Serch, Qt::LeftButton);
+    QVERIFY(b.app->resultView().isVisible());
+    QCOMPARE(b.app->resultView().ViewProposal, 1);
 }
 
 void TestProposals::proposalKeepsItsScreenFont()
