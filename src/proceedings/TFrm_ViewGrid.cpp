@@ -149,6 +149,10 @@ void TFrm_ViewGrid::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // Opened before the first per-unit reply: the headings at least, not a
+    // blank blue bar.
+    if (m_model->detail().headings[0].isEmpty())
+        ShowVoteDetail(0);
     const QRect main = m_app.vote().frameGeometry();
     QRect mine = frameGeometry();
     mine.moveCenter(main.center());

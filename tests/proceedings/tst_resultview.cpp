@@ -100,6 +100,7 @@ private Q_SLOTS:
     void detailListRowPerUnit_data();
     void detailListRowPerUnit();
     void closingDetailListUnticksViewList();
+    void detailListHasHeadingsBeforeAnyReply();
 };
 
 void TestResultView::pieThenBarsThenPie()
@@ -402,6 +403,20 @@ void TestResultView::closingDetailListUnticksViewList()
     grid.close();
     QVERIFY(!grid.isVisible());
     QVERIFY(!box->isChecked());
+}
+
+void TestResultView::detailListHasHeadingsBeforeAnyReply()
+{
+    AppFixture f;
+    f.app->state.LanguageCode = QStringLiteral("1");
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb"), QStringLiteral("1"));
+    TFrm_ViewGrid &grid = f.app->viewGrid();
+    QCOMPARE(grid.Cell(0, 0), QString());
+    grid.show();
+    QCOMPARE(grid.Cell(0, 0), QStringLiteral("   单元号"));
+    QCOMPARE(grid.Cell(3, 0), QStringLiteral("   投票内容"));
+    QCOMPARE(grid.RowCount(), 2); // the headings and one empty row
+    QCOMPARE(grid.Cell(0, 1), QString());
 }
 
 int main(int argc, char **argv)
