@@ -287,21 +287,14 @@ void FilePage::TabShow()
 
 QString FilePage::ShowBallotedState(const QString &balloted)
 {
-    if (balloted == QLatin1String("No")) {
-        SelectedOpen = true;
-        Btn_SeleVoteList->setEnabled(true);
-        suiBtnFileChange->setEnabled(true);
-        BitBtn_Serch->setEnabled(false);
-        return QStringLiteral("尚未表决!");
-    }
-    if (balloted == QLatin1String("Yes")) {
-        SelectedOpen = false;
-        Btn_SeleVoteList->setEnabled(false);
-        suiBtnFileChange->setEnabled(false);
-        BitBtn_Serch->setEnabled(true);
-        return QStringLiteral("已表决!");
-    }
-    return {};
+    const bool open = balloted == QLatin1String("No");
+    if (!open && balloted != QLatin1String("Yes"))
+        return {};
+    SelectedOpen = open;
+    Btn_SeleVoteList->setEnabled(open);
+    suiBtnFileChange->setEnabled(open);
+    BitBtn_Serch->setEnabled(!open);
+    return open ? QStringLiteral("尚未表决!") : QStringLiteral("已表决!");
 }
 
 void FilePage::ShowSelectionLabel(const QString &state)

@@ -32,6 +32,14 @@ QAction *menu(TFormVote &vote, const char *name)
 {
     return vote.findChild<QAction *>(QString::fromLatin1(name));
 }
+
+// A ballot on the entered proposal, start to stored result.
+void runBallot(Ballot &b, const QByteArray &reply)
+{
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.reply(reply);
+}
 } // namespace
 
 class TestBallot final : public QObject
@@ -569,9 +577,7 @@ void TestBallot::nextEntryDropsThePreviousResult()
     Ballot b;
     b.addProposal(0, QStringLiteral("第一"));
     b.enter();
-    b.start();
-    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-    b.reply(Bytes({9, 1, 0, 0}));
+    runBallot(b, Bytes({9, 1, 0, 0}));
     QVERIFY(b.page.Btn_ResultView->isEnabled());
     QVERIFY(!b.page.RichEdit_ResultView->toPlainText().isEmpty());
     menu(b.vote, "Menu_File")->trigger();
@@ -588,9 +594,7 @@ void TestBallot::proposalListShowsTheBallotJustRun()
     Ballot b;
     b.addProposal(0);
     b.enter();
-    b.start();
-    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-    b.reply(Bytes({7, 2, 0, 0}));
+    runBallot(b, Bytes({7, 2, 0, 0}));
     const QString shown = b.screenText();
     b.file.RichEdit_FileName->setPlainText(QStringLiteral("下一个提案"));
     menu(b.vote, "Menu_File")->trigger();
