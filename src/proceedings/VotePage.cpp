@@ -439,6 +439,8 @@ void VotePage::EnterBallot()
     // before; an entered proposal has no result yet.
     RichEdit_ResultView->clear();
     Btn_ResultView->setEnabled(false);
+    // The last stop left "  00:00" greyed out beside a chosen limit.
+    ComboBox_LimiTimeChange();
     // 6.
     const QString title = db.ReadVoteFileField(QStringLiteral("FileName"));
     const QString text = db.voteFile().fieldIsNull(QStringLiteral("FileTxt"))

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void unansweredPollsEndWithErr29();
     void secondRunKeepsBothInHistory();
     void nextEntryDropsThePreviousResult();
+    void nextEntryShowsTheChosenLimit();
     void proposalListShowsTheBallotJustRun();
     void pageChangeResetsUnits();
     void closeRefusedWhileBallotRuns();
@@ -587,6 +588,24 @@ void TestBallot::nextEntryDropsThePreviousResult()
     QCOMPARE(b.page.RichEdit_ResultView->toPlainText(), QString());
     QVERIFY(!b.page.Btn_ResultView->isEnabled());
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
+}
+
+void TestBallot::nextEntryShowsTheChosenLimit()
+{
+    Ballot b;
+    b.addProposal(0, QStringLiteral("第一"));
+    b.enter();
+    b.page.ComboBox_LimiTime->setCurrentIndex(2); // 10 s
+    QCOMPARE(b.page.Edit_Time->text(), QStringLiteral("  00:10"));
+    runBallot(b, Bytes({9, 1, 0, 0})); // stopped before the time is up
+    QCOMPARE(b.page.Edit_Time->text(), QStringLiteral("  00:00"));
+    QVERIFY(!b.page.Edit_Time->isEnabled());
+    menu(b.vote, "Menu_File")->trigger();
+    b.addProposal(0, QStringLiteral("第二"));
+    b.enter();
+    QCOMPARE(b.page.Edit_Time->text(), QStringLiteral("  00:10"));
+    QVERIFY(b.page.Edit_Time->isEnabled());
+    QVERIFY(!b.page.Btn_VoteStop->isEnabled());
 }
 
 void TestBallot::proposalListShowsTheBallotJustRun()
