@@ -142,6 +142,8 @@ ScreenPage::ScreenPage(TFormVote &form)
     Bitn_ViewFrmClose = button("Bitn_ViewFrmClose", "关闭副屏", this);
     Bitn_SendTxtToViewFrm = button("Bitn_SendTxtToViewFrm", "发送至副屏", this);
     Btn_Video_IP_Set = button("Btn_Video_IP_Set", "视频IP设置", this);
+    // Kept for its place on the page; this console has no video-over-IP settings to offer.
+    Btn_Video_IP_Set->setEnabled(false);
 
     // Window and text style.
     GroupBox_Font = named(new QGroupBox(QStringLiteral("副屏字体设置"), this), "GroupBox_Font");
@@ -292,6 +294,14 @@ ScreenPage::ScreenPage(TFormVote &form)
     connect(suiBtn_ppt_off, &QPushButton::clicked, this, &ScreenPage::suiBtn_ppt_offClick);
     connect(suiBtn_ppt_prev, &QPushButton::clicked, m_deck, &SlideDeck::previous);
     connect(suiBtn_ppt_next, &QPushButton::clicked, m_deck, &SlideDeck::next);
+    // Turning pages means something only while a deck is shown.
+    const auto pagesUsable = [this](bool on) {
+        suiBtn_ppt_prev->setEnabled(on);
+        suiBtn_ppt_next->setEnabled(on);
+    };
+    pagesUsable(false);
+    connect(m_deck, &SlideDeck::loaded, this, [pagesUsable] { pagesUsable(true); });
+    connect(m_deck, &SlideDeck::cleared, this, [pagesUsable] { pagesUsable(false); });
     connect(m_converter, &SlideConverter::finished, this,
             [this](const QString &, const QString &pdf) { slidesConverted(pdf); });
     connect(m_converter, &SlideConverter::failed, this,
