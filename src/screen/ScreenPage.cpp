@@ -79,8 +79,10 @@ void setTextColour(QTextEdit *t, const QColor &c)
 // The colour new text gets in the box.
 QColor colourOf(const QTextEdit *t)
 {
-    const QColor c = t->textColor();
-    return c.isValid() ? c : t->palette().color(QPalette::Text);
+    // Text set from elsewhere (a plain text, an emptied box) carries no colour of its
+    // own and shows the palette's; textColor() would then report black.
+    const QTextCharFormat f = t->currentCharFormat();
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : t->palette().color(QPalette::Text);
 }
 
 // New text that keeps the box's colour and alignment.
