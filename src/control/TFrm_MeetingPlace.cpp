@@ -338,9 +338,7 @@ void TFrm_MeetingPlace::FormShow()
     Label_InitBar->setText(lang("LbSysChking"));
     // Hints from the language file too; a file without them keeps the built-in ones.
     const auto hint = [](QWidget *w, const char *key) {
-        const QString text = lang(key);
-        if (!text.isEmpty())
-            w->setToolTip(text);
+        w->setToolTip(ReadLangTextOr(kSection, QString::fromLatin1(key), w->toolTip()));
     };
     hint(Bitn_CloseAllCell, "HintClosAll");
     hint(Bitn_CloseCell, "HintClosOne");

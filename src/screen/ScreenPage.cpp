@@ -486,8 +486,11 @@ void ScreenPage::ComboBox_AddPictureChange(int index)
     if (index == 1) {
         file = DataRoot::path(QStringLiteral("Logo.jpg"));
     } else if (index == 2) {
-        file = dialogs().openFileName(QString(), DataRoot::root(),
-                                      QStringLiteral("图片 (*.jpg *.jpeg *.bmp *.png *.gif);;所有文件 (*)"));
+        file = dialogs().openFileName(
+            QString(), DataRoot::root(),
+            ReadLangTextOr(PagScrn, QStringLiteral("MsgPicFiles"), QStringLiteral("图片"))
+                + QStringLiteral(" (*.jpg *.jpeg *.bmp *.png *.gif);;")
+                + ReadLangTextOr(PagScrn, QStringLiteral("MsgAllFiles"), QStringLiteral("所有文件")) + QStringLiteral(" (*)"));
         if (file.isEmpty())
             return;
     } else {
@@ -616,7 +619,10 @@ void ScreenPage::setConverting(bool on)
 
 void ScreenPage::suiBtn_pptClick()
 {
-    const QString file = dialogs().openFileName(QString(), QString(), QString::fromUtf8(OpenDialog_pptFilter));
+    const QString file = dialogs().openFileName(
+        QString(), QString(),
+        ReadLangTextOr(PagScrn, QStringLiteral("MsgSlideFiles"), QStringLiteral("演示文稿")) + QLatin1Char(' ')
+            + QString::fromLatin1(OpenDialog_pptPatterns));
     if (file.isEmpty())
         return;
     OleContainer->setGeometry(RichEdit_ToViewFrm->geometry());

@@ -584,10 +584,8 @@ bool OfferDatabaseBackup(TFormDataModule &db)
 {
     const QString proposed = QDir::homePath() + QStringLiteral("/ChDat-%1.db")
                                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
-    // The language file names the action; an older one without these texts keeps the built-in ones.
     const auto text = [](const char *key, const QString &builtIn) {
-        const QString s = ReadLangText(QStringLiteral("PagSysSet"), QString::fromLatin1(key));
-        return s.isEmpty() ? builtIn : s;
+        return ReadLangTextOr(QStringLiteral("PagSysSet"), QString::fromLatin1(key), builtIn);
     };
     const QString target =
         dialogs().saveFileName(text("BtnBackupDb", QStringLiteral("备份数据库")), proposed, QStringLiteral("*.db"));

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void missingLanguageFileKeepsBuiltInTexts();
     void englishPagesShowNoChinese_data();
     void englishPagesShowNoChinese();
+    void englishFileFilters();
 };
 
 void TestLanguage::sameKeyInTwoSectionsReachesTwoMenuEntries()
@@ -281,6 +282,21 @@ void TestLanguage::englishPagesShowNoChinese()
         if (std::any_of(s.begin(), s.end(), [](QChar ch) { return ch.unicode() >= 0x2E80; }))
             chinese << s;
     QCOMPARE(chinese, QStringList());
+}
+
+// The file types the screen page's dialogs offer are named in the run's language.
+void TestLanguage::englishFileFilters()
+{
+    AppFixture f;
+    setSetting("MenuFileName", QStringLiteral("English.lng"));
+    ScreenPage &page = f.app->vote().screenPage();
+    page.setEnabled(true); // as when it is the page shown
+    page.ComboBox_AddPicture->setCurrentIndex(2);
+    Q_EMIT page.ComboBox_AddPicture->activated(2); // other picture: cancelled
+    page.suiBtn_ppt->click();                      // slides: cancelled
+    QCOMPARE(f.dialogs.texts(QStringLiteral("open")),
+             (QStringList{QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.png *.gif);;All files (*)"),
+                          QStringLiteral("Presentations (*.ppt *.pptx *.pps *.ppsx *.odp *.fodp *.pdf)")}));
 }
 
 #include "tst_language.moc"
