@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 QWidget *owner()
@@ -76,18 +78,33 @@ QString QtDialogs::saveFileName(const QString &title, const QString &proposed, c
 
 std::optional<FontChoice> QtDialogs::font(const FontChoice &initial)
 {
-    bool ok = false;
     QFont f(initial.family, initial.pointSize > 0 ? initial.pointSize : 12);
     f.setBold(initial.bold);
     f.setItalic(initial.italic);
-    const QFont chosen = QFontDialog::getFont(&ok, f, owner());
-    if (!ok)
+    QFontDialog box(f, owner());
+    box.setOption(QFontDialog::DontUseNativeDialog);
+    // Qt's font dialog has no colour of its own, yet the choice is font and colour
+    // together: a button beside OK picks the colour.
+    int colour = initial.color;
+    if (auto *buttons = box.findChild<QDialogButtonBox *>()) {
+        QPushButton *pick =
+            buttons->addButton(QCoreApplication::translate("QColorDialog", "Select Color"), QDialogButtonBox::ActionRole);
+        pick->setObjectName(QStringLiteral("Btn_FontColour"));
+        QObject::connect(pick, &QPushButton::clicked, &box, [&box, &colour] {
+            const QColor c = QColorDialog::getColor(fromStored(colour), &box);
+            if (c.isValid())
+                colour = toStored(c);
+        });
+    }
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont chosen = box.selectedFont();
     FontChoice out = initial;
     out.family = chosen.family();
     out.pointSize = chosen.pointSize();
     out.bold = chosen.bold();
     out.italic = chosen.italic();
+    out.color = colour;
     return out;
 }
 

@@ -136,7 +136,7 @@ CameraPage::CameraPage(TFormVote &form)
     camGrid->setColumnStretch(1, 1);
 
     // Presets. Preset mode starts off, so its actions start disabled.
-    auto *presets = new QGroupBox(QStringLiteral("预置位"), this);
+    auto *presets = named(new QGroupBox(QStringLiteral("预置位"), this), "GroupBox_Preset");
     CheckBox_SetCameraSeat = named(new QCheckBox(QStringLiteral("设置预置点"), presets), "CheckBox_SetCameraSeat");
     Lab_SetNum = named(new QLabel(QStringLiteral("单元号:"), presets), "Lab_SetNum");
     Edit_VideoNo = named(new QLineEdit(QStringLiteral("1"), presets), "Edit_VideoNo");

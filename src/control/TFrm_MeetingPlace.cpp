@@ -336,6 +336,17 @@ void TFrm_MeetingPlace::FormShow()
     Label_NoDo->setText(lang("LbNone"));
     Label_NotLine->setText(lang("LbErr"));
     Label_InitBar->setText(lang("LbSysChking"));
+    // Hints from the language file too; a file without them keeps the built-in ones.
+    const auto hint = [](QWidget *w, const char *key) {
+        w->setToolTip(ReadLangTextOr(kSection, QString::fromLatin1(key), w->toolTip()));
+    };
+    hint(Bitn_CloseAllCell, "HintClosAll");
+    hint(Bitn_CloseCell, "HintClosOne");
+    hint(Bitn_OpenCell, "HintOpenOne");
+    hint(Edit_Num, "HintNum");
+    hint(CheckBox_UseSeat, "HintUseSeat");
+    hint(CheckBox_NameEnb, "HintName");
+    hint(UnitPanel(1), "HintChair");
     // 2.
     MapInitDone = false;
     if (ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb")) == QLatin1String("1"))

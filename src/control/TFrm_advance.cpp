@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -75,6 +76,16 @@ void TFrm_advance::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         setWindowIcon(QIcon(DataRoot::path(QStringLiteral("SysIco.ico"))));
+}
+
+// A modal box the operator expects to leave with Esc, as every other one.
+void TFrm_advance::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QStringList TFrm_advance::branchTexts() const

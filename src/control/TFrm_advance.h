@@ -36,6 +36,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::array<QLineEdit *, HostStateReply::HubCount> branches() const { return {Edit_M1, Edit_M2, Edit_M3, Edit_M4}; }

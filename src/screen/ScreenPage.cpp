@@ -79,8 +79,10 @@ void setTextColour(QTextEdit *t, const QColor &c)
 // The colour new text gets in the box.
 QColor colourOf(const QTextEdit *t)
 {
-    const QColor c = t->textColor();
-    return c.isValid() ? c : t->palette().color(QPalette::Text);
+    // Text set from elsewhere (a plain text, an emptied box) carries no colour of its
+    // own and shows the palette's; textColor() would then report black.
+    const QTextCharFormat f = t->currentCharFormat();
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : t->palette().color(QPalette::Text);
 }
 
 // New text that keeps the box's colour and alignment.
@@ -142,6 +144,8 @@ ScreenPage::ScreenPage(TFormVote &form)
     Bitn_ViewFrmClose = button("Bitn_ViewFrmClose", "关闭副屏", this);
     Bitn_SendTxtToViewFrm = button("Bitn_SendTxtToViewFrm", "发送至副屏", this);
     Btn_Video_IP_Set = button("Btn_Video_IP_Set", "视频IP设置", this);
+    // Kept for its place on the page; this console has no video-over-IP settings to offer.
+    Btn_Video_IP_Set->setEnabled(false);
 
     // Window and text style.
     GroupBox_Font = named(new QGroupBox(QStringLiteral("副屏字体设置"), this), "GroupBox_Font");
@@ -292,6 +296,14 @@ ScreenPage::ScreenPage(TFormVote &form)
     connect(suiBtn_ppt_off, &QPushButton::clicked, this, &ScreenPage::suiBtn_ppt_offClick);
     connect(suiBtn_ppt_prev, &QPushButton::clicked, m_deck, &SlideDeck::previous);
     connect(suiBtn_ppt_next, &QPushButton::clicked, m_deck, &SlideDeck::next);
+    // Turning pages means something only while a deck is shown.
+    const auto pagesUsable = [this](bool on) {
+        suiBtn_ppt_prev->setEnabled(on);
+        suiBtn_ppt_next->setEnabled(on);
+    };
+    pagesUsable(false);
+    connect(m_deck, &SlideDeck::loaded, this, [pagesUsable] { pagesUsable(true); });
+    connect(m_deck, &SlideDeck::cleared, this, [pagesUsable] { pagesUsable(false); });
     connect(m_converter, &SlideConverter::finished, this,
             [this](const QString &, const QString &pdf) { slidesConverted(pdf); });
     connect(m_converter, &SlideConverter::failed, this,
@@ -474,8 +486,11 @@ void ScreenPage::ComboBox_AddPictureChange(int index)
     if (index == 1) {
         file = DataRoot::path(QStringLiteral("Logo.jpg"));
     } else if (index == 2) {
-        file = dialogs().openFileName(QString(), DataRoot::root(),
-                                      QStringLiteral("图片 (*.jpg *.jpeg *.bmp *.png *.gif);;所有文件 (*)"));
+        file = dialogs().openFileName(
+            QString(), DataRoot::root(),
+            ReadLangTextOr(PagScrn, QStringLiteral("MsgPicFiles"), QStringLiteral("图片"))
+                + QStringLiteral(" (*.jpg *.jpeg *.bmp *.png *.gif);;")
+                + ReadLangTextOr(PagScrn, QStringLiteral("MsgAllFiles"), QStringLiteral("所有文件")) + QStringLiteral(" (*)"));
         if (file.isEmpty())
             return;
     } else {
@@ -604,7 +619,10 @@ void ScreenPage::setConverting(bool on)
 
 void ScreenPage::suiBtn_pptClick()
 {
-    const QString file = dialogs().openFileName(QString(), QString(), QString::fromUtf8(OpenDialog_pptFilter));
+    const QString file = dialogs().openFileName(
+        QString(), QString(),
+        ReadLangTextOr(PagScrn, QStringLiteral("MsgSlideFiles"), QStringLiteral("演示文稿")) + QLatin1Char(' ')
+            + QString::fromLatin1(OpenDialog_pptPatterns));
     if (file.isEmpty())
         return;
     OleContainer->setGeometry(RichEdit_ToViewFrm->geometry());

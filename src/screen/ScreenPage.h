@@ -81,9 +81,9 @@ public:
     QPushButton *suiBtn_ppt_next = nullptr;
     // Shown while a presentation is being converted.
     QProgressBar *ProgressBar_Slides = nullptr;
-    // The slide file is chosen through the dialog interface with this filter.
-    static constexpr const char *OpenDialog_pptFilter =
-        "演示文稿 (*.ppt *.pptx *.pps *.ppsx *.odp *.fodp *.pdf)";
+    // The slide file is chosen through the dialog interface with these patterns,
+    // named by the language file.
+    static constexpr const char *OpenDialog_pptPatterns = "(*.ppt *.pptx *.pps *.ppsx *.odp *.fodp *.pdf)";
     QWidget *OleContainer = nullptr;
 
     SlideDeck &slides() const { return *m_deck; }

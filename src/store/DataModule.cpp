@@ -584,7 +584,11 @@ bool OfferDatabaseBackup(TFormDataModule &db)
 {
     const QString proposed = QDir::homePath() + QStringLiteral("/ChDat-%1.db")
                                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
-    const QString target = dialogs().saveFileName(QStringLiteral("备份数据库"), proposed, QStringLiteral("*.db"));
+    const auto text = [](const char *key, const QString &builtIn) {
+        return ReadLangTextOr(QStringLiteral("PagSysSet"), QString::fromLatin1(key), builtIn);
+    };
+    const QString target =
+        dialogs().saveFileName(text("BtnBackupDb", QStringLiteral("备份数据库")), proposed, QStringLiteral("*.db"));
     if (target.isEmpty())
         return false;
     try {
@@ -593,6 +597,6 @@ bool OfferDatabaseBackup(TFormDataModule &db)
         dialogs().error(QString::fromUtf8(e.what()));
         return false;
     }
-    dialogs().message(QStringLiteral("备份数据库: %1").arg(QDir::toNativeSeparators(target)));
+    dialogs().message(text("MsgBackupDone", QStringLiteral("数据库已备份至: ")) + QDir::toNativeSeparators(target));
     return true;
 }

@@ -230,6 +230,12 @@ QString ReadLangText(const QString &section, const QString &key)
     return ReadIniText(name, section, key);
 }
 
+QString ReadLangTextOr(const QString &section, const QString &key, const QString &builtIn)
+{
+    const QString text = ReadLangText(section, key);
+    return text.isEmpty() ? builtIn : text;
+}
+
 bool LanguageFileFound()
 {
     const QString name = ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"));

@@ -30,6 +30,8 @@ bool WriteIniText(const QString &file, const QString &section, const QString &ke
 // of the settings file; empty when anything is missing. Works before any
 // window exists.
 QString ReadLangText(const QString &section, const QString &key);
+// The same for texts a language file may lack: the built-in text then stays.
+QString ReadLangTextOr(const QString &section, const QString &key, const QString &builtIn);
 
 // False when the language file the settings name is not there (or none is
 // named): the windows then keep their built-in texts.

@@ -1,11 +1,15 @@
 #include "AppFixture.h"
 
 #include "app/TFormPassWord.h"
+#include "app/AboutPage.h"
 #include "app/TFormVote.h"
+#include "camera/CameraPage.h"
+#include "control/SystemSetPage.h"
 #include "app/TessaroApplication.h"
 #include "proceedings/SignInPage.h"
 #include "proceedings/TFormResultView.h"
 #include "proceedings/VotePage.h"
+#include "screen/ScreenPage.h"
 #include "store/ApplyLanguage.h"
 
 #include <QAction>
@@ -48,6 +52,9 @@ private Q_SLOTS:
     void everyTargetExists();
     void badTimeLimitLeavesNoCaptionBehind();
     void missingLanguageFileKeepsBuiltInTexts();
+    void englishPagesShowNoChinese_data();
+    void englishPagesShowNoChinese();
+    void englishFileFilters();
 };
 
 void TestLanguage::sameKeyInTwoSectionsReachesTwoMenuEntries()
@@ -236,6 +243,60 @@ int main(int argc, char **argv)
     TessaroApplication app(argc, argv);
     TestLanguage test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestLanguage::englishPagesShowNoChinese_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("conference control") << "system";
+    QTest::newRow("camera") << "camera";
+    QTest::newRow("screen") << "screen";
+    QTest::newRow("about") << "about";
+}
+
+// With the shipped English file no caption, list entry or group title of a page
+// is left in the built-in Chinese.
+void TestLanguage::englishPagesShowNoChinese()
+{
+    QFETCH(QString, page);
+    AppFixture f;
+    setSetting("MenuFileName", QStringLiteral("English.lng"));
+    TFormVote &vote = f.app->vote();
+    ApplyLanguage(vote);
+    QWidget *w = page == QLatin1String("system") ? static_cast<QWidget *>(&vote.systemSetPage())
+        : page == QLatin1String("camera")        ? static_cast<QWidget *>(&vote.cameraPage())
+        : page == QLatin1String("screen")        ? static_cast<QWidget *>(&vote.screenPage())
+                                                 : static_cast<QWidget *>(&vote.aboutPage());
+    QStringList shown;
+    for (const auto *b : w->findChildren<QAbstractButton *>())
+        shown << b->objectName() + QLatin1Char('=') + b->text();
+    for (const auto *l : w->findChildren<QLabel *>())
+        shown << l->objectName() + QLatin1Char('=') + l->text();
+    for (const auto *g : w->findChildren<QGroupBox *>())
+        shown << g->objectName() + QLatin1Char('=') + g->title();
+    for (const auto *c : w->findChildren<QComboBox *>())
+        for (int i = 0; i < c->count(); ++i)
+            shown << c->objectName() + QLatin1Char('=') + c->itemText(i);
+    QStringList chinese;
+    for (const QString &s : std::as_const(shown))
+        if (std::any_of(s.begin(), s.end(), [](QChar ch) { return ch.unicode() >= 0x2E80; }))
+            chinese << s;
+    QCOMPARE(chinese, QStringList());
+}
+
+// The file types the screen page's dialogs offer are named in the run's language.
+void TestLanguage::englishFileFilters()
+{
+    AppFixture f;
+    setSetting("MenuFileName", QStringLiteral("English.lng"));
+    ScreenPage &page = f.app->vote().screenPage();
+    page.setEnabled(true); // as when it is the page shown
+    page.ComboBox_AddPicture->setCurrentIndex(2);
+    Q_EMIT page.ComboBox_AddPicture->activated(2); // other picture: cancelled
+    page.suiBtn_ppt->click();                      // slides: cancelled
+    QCOMPARE(f.dialogs.texts(QStringLiteral("open")),
+             (QStringList{QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.png *.gif);;All files (*)"),
+                          QStringLiteral("Presentations (*.ppt *.pptx *.pps *.ppsx *.odp *.fodp *.pdf)")}));
 }
 
 #include "tst_language.moc"

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void closeWhileTheBarRuns();
     void unitsAbove250();
     void opensFromTheControlPage();
+    void hintsFollowTheLanguage();
 };
 
 void TestSeatMap::lineCheckAnswerMarksOffline()
@@ -435,6 +436,24 @@ void TestSeatMap::opensFromTheControlPage()
     QVERIFY(f.map->close());
     QVERIFY(button->isEnabled());
     QVERIFY(!BusyCursorShown());
+}
+
+void TestSeatMap::hintsFollowTheLanguage()
+{
+    MapFixture f;
+    MapFixture::setting("MenuFileName", QStringLiteral("English.lng"));
+    f.open(AllOnLine(40));
+    const QList<QPair<QWidget *, const char *>> hints{
+        {f.map->Bitn_CloseAllCell, "HintClosAll"}, {f.map->Bitn_CloseCell, "HintClosOne"},
+        {f.map->Bitn_OpenCell, "HintOpenOne"},     {f.map->Edit_Num, "HintNum"},
+        {f.map->CheckBox_UseSeat, "HintUseSeat"},  {f.map->CheckBox_NameEnb, "HintName"},
+        {f.panel(1), "HintChair"}};
+    for (const auto &[widget, key] : hints) {
+        const QString tip = widget->toolTip();
+        QCOMPARE(tip, ReadLangText(QStringLiteral("FrmMeet"), QString::fromLatin1(key)));
+        QVERIFY2(!tip.isEmpty() && std::all_of(tip.begin(), tip.end(), [](QChar c) { return c.unicode() < 0x2E80; }),
+                 qPrintable(tip));
+    }
 }
 
 QTEST_MAIN(TestSeatMap)

@@ -780,7 +780,10 @@ void TestSystemSet::hubFieldsFromALongReplyAndGet()
     p.f.hostSends(Reply(35, {{31, 5}, {32, 6}, {33, 7}, {34, 8}}));
     QCOMPARE(hub.Edit_M4->text(), QStringLiteral("8"));
     QCOMPARE(hub.Edit_Mtotal->text(), QStringLiteral("26"));
-    hub.close();
+    // Esc leaves the dialog like its close box; the fields keep their counts.
+    QTest::keyClick(hub.Edit_M2, Qt::Key_Escape);
+    QVERIFY(!hub.isVisible());
+    QCOMPARE(hub.Edit_M4->text(), QStringLiteral("8"));
 }
 
 int main(int argc, char **argv)

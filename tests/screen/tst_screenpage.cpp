@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextEdit>
 
 class TestScreenPage : public QObject
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void sendText();
     void bannersSaveAndReadBack();
     void bannerChoiceNeedsUseBox();
+    void bannerKeepsColourInEmptiedPreview();
     void bannerSaveAnsweredNo();
     void newDatabaseHasEightBanners();
     void shortBannerTable();
@@ -406,6 +408,34 @@ void TestScreenPage::bannersSaveAndReadBack()
     TFormDataModule again;
     for (int i = 1; i <= 8; ++i)
         QCOMPARE(again.ReadBanner(i), bannerText(i));
+}
+
+// The operator empties the preview by keyboard before a banner is chosen: the banner
+// must come in the screen's colour, not in black.
+void TestScreenPage::bannerKeepsColourInEmptiedPreview()
+{
+    ScreenFixture f;
+    ScreenPage &p = f.page();
+    const auto firstCharColour = [](const QTextEdit *t) {
+        QTextCursor c(t->document());
+        c.movePosition(QTextCursor::NextCharacter);
+        return c.charFormat().foreground().color();
+    };
+    ScreenFixture::choose(p.ComboBox_FrmViewFontColor, 3); // blue
+    f.view().RichEdit_View->setPlainText(QStringLiteral("表决结果"));
+    QTest::keyClick(p.RichEdit_ToViewFrm, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(p.RichEdit_ToViewFrm, Qt::Key_Backspace);
+    QVERIFY(p.RichEdit_ToViewFrm->toPlainText().isEmpty());
+    f.app->dataModule().WriteBanner(2, QStringLiteral("二号会标"));
+    p.CheckBox_UseDisTxt->setChecked(true);
+    ScreenFixture::choose(p.ComboBox_DisTxt, 1);
+    QCOMPARE(p.RichEdit_ToViewFrm->toPlainText(), QStringLiteral("二号会标"));
+    QCOMPARE(firstCharColour(p.RichEdit_ToViewFrm), QColor(Qt::blue));
+    QCOMPARE(firstCharColour(f.view().RichEdit_View), QColor(Qt::blue));
+    f.view().RichEdit_View->setPlainText(QStringLiteral("签到结果"));
+    ScreenFixture::choose(p.ComboBox_FrmViewFontColor, 0); // the prompt stores the current font
+    QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScreenFontColor")),
+             QStringLiteral("16711680"));
 }
 
 void TestScreenPage::bannerChoiceNeedsUseBox()

@@ -177,8 +177,13 @@ void TestSlides::pdfShownPagedAndHidden()
     SlideConverter::setProgram(f.path(QStringLiteral("no-soffice")));
     writePdf(f.path(QStringLiteral("deck.pdf")), 3);
     f.view().show();
+    // Page buttons are usable only while a deck is shown.
+    QVERIFY(!p.suiBtn_ppt_next->isEnabled());
+    QVERIFY(!p.suiBtn_ppt_prev->isEnabled());
     f.open(f.path(QStringLiteral("deck.pdf")));
     QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
+    QVERIFY(p.suiBtn_ppt_next->isEnabled());
+    QVERIFY(p.suiBtn_ppt_prev->isEnabled());
     QCOMPARE(f.dialogs.shown.first().kind, QStringLiteral("open"));
     QVERIFY(f.view().OleContainer->isVisible());
     QVERIFY(p.OleContainer->isVisibleTo(&p));
@@ -219,6 +224,8 @@ void TestSlides::pdfShownPagedAndHidden()
     QVERIFY(!f.view().OleContainer->isVisible());
     QVERIFY(!p.OleContainer->isVisibleTo(&p));
     QVERIFY(!p.slides().isLoaded());
+    QVERIFY(!p.suiBtn_ppt_next->isEnabled());
+    QVERIFY(!p.suiBtn_ppt_prev->isEnabled());
     // Buttons without a deck do nothing.
     p.suiBtn_ppt_next->click();
     QCOMPARE(p.slides().page(), 0);

@@ -43,9 +43,9 @@ QString ScriptedDialogs::inputSecret(const QString &title, const QString &prompt
     return inputs.isEmpty() ? QString() : inputs.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(const QString &title, const QString &, const QString &)
+QString ScriptedDialogs::openFileName(const QString &title, const QString &, const QString &filter)
 {
-    shown.append({QStringLiteral("open"), title, QString()});
+    shown.append({QStringLiteral("open"), title, filter});
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
