@@ -52,8 +52,7 @@ struct BallotFixture : AppFixture
 
     void enter() { QTest::mouseClick(file.Btn_SeleVoteList, Qt::LeftButton); }
 
-    // Starts the ballot and takes the start frame off the wire; the timers are
-    // left running.
+    // Starts the ballot; its start frame stays on the wire and its timers run.
     void start() { QTest::mouseClick(page.Btn_VoteStart, Qt::LeftButton); }
 
     QString field(const char *name) const

@@ -40,6 +40,21 @@ void runBallot(Ballot &b, const QByteArray &reply)
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
     b.reply(reply);
 }
+
+// A vote with automatic refresh and the first time limit, its start frame
+// taken off the wire and its timers stopped: the test ticks them itself.
+void startTimedRefreshedVote(Ballot &b)
+{
+    b.addProposal(0);
+    b.enter();
+    b.page.CheckBox_AutoBrushVote->setChecked(true);
+    b.page.ComboBox_LimiTime->setCurrentIndex(1);
+    b.start();
+    b.host.read(3, 1000);
+    b.vote.Timer_AutoSignIn->stop();
+    b.vote.Timer_DisWaitTime->stop();
+}
+
 } // namespace
 
 class TestBallot final : public QObject
@@ -482,34 +497,19 @@ void TestBallot::refreshedAppraisalStoresEveryPoll()
 void TestBallot::timedRefreshedBallotEndsWithItsStop()
 {
     Ballot b;
-    b.addProposal(0);
-    b.enter();
-    b.page.CheckBox_AutoBrushVote->setChecked(true);
-    b.page.ComboBox_LimiTime->setCurrentIndex(1);
-    b.start();
-    b.host.read(3, 1000);
-    b.vote.Timer_AutoSignIn->stop();
-    b.vote.Timer_DisWaitTime->stop();
+    startTimedRefreshedVote(b);
     for (int i = 0; i < 5; ++i)
         b.page.Timer_DisWaitTimeTimer();
     QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
     QCOMPARE(b.link().OperationTag, Tag::VoteStop);
     b.reply(Bytes({6, 0, 0, 14}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("6"));
-
 }
 
 void TestBallot::pollOutstandingAtTheEndStopsAtNextTick()
 {
     Ballot b;
-    b.addProposal(0);
-    b.enter();
-    b.page.CheckBox_AutoBrushVote->setChecked(true);
-    b.page.ComboBox_LimiTime->setCurrentIndex(1);
-    b.start();
-    b.host.read(3, 1000);
-    b.vote.Timer_AutoSignIn->stop();
-    b.vote.Timer_DisWaitTime->stop();
+    startTimedRefreshedVote(b);
     b.page.Timer_AutoSignInTimer();
     QCOMPARE(b.host.read(3, 1000), Frame(Cmd::VoteRefresh));
     for (int i = 0; i < 5; ++i)
