@@ -68,17 +68,32 @@ std::optional<QString> resolveIgnoringCase(const QString &relative)
 
 namespace DataRoot {
 
+QString shippedFolder(const QString &appDir)
+{
+    const QDir dir(appDir);
+    const QString beside = dir.absoluteFilePath(QStringLiteral("DataBase"));
+    if (QFileInfo(beside).isDir())
+        return beside;
+    const QString installed = QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("../share/tessaro/DataBase")));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return {};
+}
+
 QString init(const QString &appDir)
 {
-    const QString shipped = QDir(appDir).absoluteFilePath(QStringLiteral("DataBase"));
-    if (QFileInfo(shipped).isDir() && folderWritable(shipped)) {
-        g_root = shipped;
+    const QString beside = QDir(appDir).absoluteFilePath(QStringLiteral("DataBase"));
+    // Only the folder beside the program is used in place; an installed
+    // template stays as shipped even for a user who could write it (root).
+    if (QFileInfo(beside).isDir() && folderWritable(beside)) {
+        g_root = beside;
         removeStaleTemporaries();
         return g_root;
     }
+    const QString shipped = shippedFolder(appDir);
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                          + QStringLiteral("/DataBase");
-    if (QFileInfo(shipped).isDir())
+    if (!shipped.isEmpty())
         seedCopy(shipped, user);
     else
         QDir().mkpath(user);
@@ -87,6 +102,25 @@ QString init(const QString &appDir)
     g_root = user;
     removeStaleTemporaries();
     return g_root;
+}
+
+bool initAt(const QString &folder, const QString &appDir, QString *error)
+{
+    const QString target = QDir(folder).absolutePath();
+    if (!QDir().mkpath(target)) {
+        *error = QStringLiteral("%1: cannot make the folder").arg(target);
+        return false;
+    }
+    if (!folderWritable(target)) {
+        *error = QStringLiteral("%1: cannot write in the folder").arg(target);
+        return false;
+    }
+    const QString shipped = shippedFolder(appDir);
+    if (!shipped.isEmpty() && QDir(shipped).absolutePath() != target)
+        seedCopy(shipped, target);
+    g_root = target;
+    removeStaleTemporaries();
+    return true;
 }
 
 int removeStaleTemporaries()

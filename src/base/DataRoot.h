@@ -9,7 +9,18 @@
 namespace DataRoot {
 
 // Chooses the root for a program living in appDir. Returns the chosen folder.
+// An installed program (appDir is ".../bin") has its data as a read-only
+// template in "../share/tessaro/DataBase": never written, always copied.
 QString init(const QString &appDir);
+
+// The shipped data folder of a program living in appDir: "DataBase" beside
+// it, else the installed template. Empty when there is neither.
+QString shippedFolder(const QString &appDir);
+
+// Uses folder as the root (the --data option): made when missing, and given
+// the shipped files it lacks; files already there are kept. False with a
+// reason when the folder cannot be made or written.
+bool initAt(const QString &folder, const QString &appDir, QString *error);
 
 // Removes the temporary copies that settings writes killed half-way left
 // beside their files ("ChSet.mdb.a1B2c3"); returns how many. Run by init().

@@ -7,8 +7,9 @@
 
 class PortWorker;
 
-// The serial line to the host. This object lives on the window thread; the
-// port itself lives in a worker on the thread "tessaro-serial" and is reached
+// The serial line to the host: a serial port, or a serial device server
+// reached over TCP ("tcp://HOST:PORT"). This object lives on the window thread;
+// the line itself lives in a worker on the thread "tessaro-serial" and is reached
 // only through queued calls, so a window handler that pauses does not hold
 // back frames it has already written. Received bytes are cut into chunks by
 // the Chunker rule and handed back in arrival order.
@@ -22,7 +23,8 @@ public:
     ~SerialLink() override;
 
     // Opens devicePath with 38400 8N1, no flow control, DTR and RTS off, and
-    // drops whatever the driver still held. Waits for the worker.
+    // drops whatever the driver still held; or connects to a tcp:// address
+    // (at most a second). Waits for the worker. Never retried by itself.
     bool open(const QString &devicePath);
     void close();
     bool isOpen() const { return m_open; }
@@ -33,7 +35,8 @@ public:
 
 Q_SIGNALS:
     void chunkReceived(const QByteArray &chunk);
-    // The device vanished or the port failed: at most once per successful open.
+    // The device vanished, the port failed or the connection was closed or
+    // broke: at most once per successful open.
     void linkLost(const QString &reason);
 
 private:

@@ -9,6 +9,7 @@
 #include "base/Timing.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
+#include "link/PortNames.h"
 #include "proceedings/LineCheckPage.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
@@ -117,8 +118,10 @@ void TFormSelectSerial::FormShow()
     RadioGroup->setTitle(lang("RadGrup"));
     RadioEntry[0]->setText(lang("RadGrupL1"));
     RadioEntry[1]->setText(lang("RadGrupL2"));
-    // 2.
-    if (m_app.dataModule().ReadStoredPortName() == QLatin1String("COM2")) {
+    // 2. A port named on the command line goes before the stored one.
+    const QString given = CommandLinePortChoice();
+    const QString stored = given.isEmpty() ? m_app.dataModule().ReadStoredPortName() : given;
+    if (stored == QLatin1String("COM2")) {
         m_link->PortName = QStringLiteral("COM2");
         SelectPort(1);
     } else {

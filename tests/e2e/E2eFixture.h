@@ -13,25 +13,36 @@
 #include <QTest>
 #include <memory>
 
-// The whole program against the host simulator on a pseudo-terminal: COM1 of
-// a fresh data folder is the simulator's link, the dialogs are scripted, and
-// the simulator takes commands on its standard input (`sim("offline 3")`).
+// The whole program against the host simulator on a pseudo-terminal (or, as
+// a serial device server, on a TCP port of 127.0.0.1): COM1 of a fresh data
+// folder is the simulator's line, the dialogs are scripted, and the simulator
+// takes commands on its standard input (`sim("offline 3")`).
 class E2eFixture
 {
 public:
-    explicit E2eFixture(const QStringList &simArgs = {}, double timeScale = 0.25)
+    enum class Line { Pty, Tcp };
+
+    explicit E2eFixture(const QStringList &simArgs = {}, double timeScale = 0.25, Line line = Line::Pty)
     {
         Timing::setScale(timeScale);
         const QString link = m_dir.filePath(QStringLiteral("ttyHOST"));
+        const QStringList lineArgs = line == Line::Tcp ? QStringList{QStringLiteral("--tcp"), QStringLiteral("0")}
+                                                       : QStringList{QStringLiteral("--link"), link};
         m_sim.setProgram(TestData::binaryDir() + QStringLiteral("/tools/hostsim/tessaro-hostsim"));
-        m_sim.setArguments(QStringList{QStringLiteral("--link"), link, QStringLiteral("--log"),
-                                       m_dir.filePath(QStringLiteral("hostsim.log"))}
+        m_sim.setArguments(lineArgs + QStringList{QStringLiteral("--log"), m_dir.filePath(QStringLiteral("hostsim.log"))}
                            + simArgs);
         m_sim.start();
         if (!m_sim.waitForStarted(5000) || !m_sim.waitForReadyRead(5000))
             qWarning("host simulator did not start");
-        m_simReady = m_sim.readLine().startsWith("PTY ");
-        WriteIniText(Files::Settings, QStringLiteral("PortMap"), QStringLiteral("COM1"), link);
+        const QByteArray first = m_sim.readLine().trimmed();
+        if (line == Line::Tcp) {
+            m_simReady = first.startsWith("TCP tcp://127.0.0.1:");
+            m_address = QString::fromLatin1(first.mid(4));
+        } else {
+            m_simReady = first.startsWith("PTY ");
+            m_address = link;
+        }
+        WriteIniText(Files::Settings, QStringLiteral("PortMap"), QStringLiteral("COM1"), m_address);
         app = std::make_unique<Tessaro>();
     }
 
@@ -47,6 +58,8 @@ public:
     }
 
     bool simReady() const { return m_simReady; }
+    // What COM1 stands for: the link path or "tcp://127.0.0.1:PORT".
+    QString address() const { return m_address; }
 
     // One command line to the simulator.
     void sim(const QByteArray &command)
@@ -85,5 +98,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QProcess m_sim;
+    QString m_address;
     bool m_simReady = false;
 };

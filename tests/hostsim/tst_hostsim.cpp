@@ -8,6 +8,7 @@
 #include "Simulator.h"
 
 #include <QProcess>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -125,6 +126,7 @@ private slots:
     void refusedCommands();
     void ptyInProcessSurvivesReopen();
     void programOverPty();
+    void programOverTcp();
 };
 
 // ------------------------------------------------------------------ frames
@@ -677,6 +679,52 @@ void TestHostSim::programOverPty()
     const Bytes reply = readFor(fd, 3);
     ::close(fd);
     QCOMPARE(reply, hex("F0F1F3"));
+
+    program.write("quit\n");
+    QVERIFY(program.waitForFinished(3000));
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// As a serial device server: loopback only, one connection at a time, a
+// dropped connection is no end of the simulator.
+void TestHostSim::programOverTcp()
+{
+    QProcess program;
+    program.start(QStringLiteral(HOSTSIM_EXE), {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--delay"),
+                                                QStringLiteral("5")});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), 5000);
+    const QString first = QString::fromLocal8Bit(program.readLine()).trimmed();
+    QVERIFY2(first.startsWith(QLatin1String("TCP tcp://127.0.0.1:")), qPrintable(first));
+    const quint16 port = quint16(first.section(QLatin1Char(':'), -1).toUInt());
+    QVERIFY(port > 0);
+
+    // Bound to 127.0.0.1 itself, not to every address of the machine.
+    QTcpSocket elsewhere;
+    elsewhere.connectToHost(QStringLiteral("127.0.0.2"), port);
+    QVERIFY(!elsewhere.waitForConnected(2000));
+
+    const auto hello = [port](QTcpSocket &socket) {
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!socket.waitForConnected(3000))
+            return Bytes("no connection");
+        socket.write("\xF0\xC0\x4F", 3);
+        Bytes reply;
+        QElapsedTimer clock;
+        clock.start();
+        while (reply.size() < 3 && clock.elapsed() < 3000 && socket.waitForReadyRead(100))
+            reply += socket.readAll();
+        return reply;
+    };
+    QTcpSocket socket;
+    QCOMPARE(hello(socket), hex("F0F1F2"));
+
+    program.write("drop\n");
+    QVERIFY(program.waitForBytesWritten(3000));
+    QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(3000));
+
+    QTcpSocket again;
+    QCOMPARE(hello(again), hex("F0F1F2"));
 
     program.write("quit\n");
     QVERIFY(program.waitForFinished(3000));

@@ -72,6 +72,7 @@ QString CommandInterpreter::help()
         "fault noreply|short|garbage|split [MS]|badcheck|none\n"
         "delay MS                    reply delay\n"
         "ident f0f1|f1f2, hosttype V identification in the hello reply\n"
+        "drop                        close the program's connection (--tcp); the port keeps listening\n"
         "show, help, quit; in scripts also: wait MS, waitfor signin|ballot|idle, # comment");
 }
 
@@ -131,6 +132,11 @@ CommandInterpreter::Outcome CommandInterpreter::execute(const QString &rawLine)
     if (command == QLatin1String("quit") || command == QLatin1String("exit")) {
         Outcome outcome;
         outcome.quit = true;
+        return outcome;
+    }
+    if (command == QLatin1String("drop") && needArgs(0)) {
+        Outcome outcome;
+        outcome.drop = true;
         return outcome;
     }
     if (command == QLatin1String("show"))

@@ -16,6 +16,7 @@ public:
         QStringList output;   // lines for the user
         bool ok = true;       // false: the line was refused
         bool quit = false;
+        bool drop = false;    // close the program's TCP connection
         int waitMs = 0;       // scripts: pause before the next line
         QString waitFor;      // scripts: "signin", "ballot" or "idle"
     };

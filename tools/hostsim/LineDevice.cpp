@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <cerrno>
@@ -130,6 +132,64 @@ bool LineDevice::openSerialDevice(const QString &path, QString *error)
     return true;
 }
 
+bool LineDevice::listenTcp(quint16 port, QString *error)
+{
+    m_server = new QTcpServer(this);
+    // Loopback only: the simulator is no service for the network.
+    if (!m_server->listen(QHostAddress::LocalHost, port)) {
+        *error = QStringLiteral("listen on 127.0.0.1:%1: %2").arg(port).arg(m_server->errorString());
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    m_portPath = QStringLiteral("tcp://127.0.0.1:%1").arg(m_server->serverPort());
+    m_peerGone = true; // nobody connected yet
+    connect(m_server, &QTcpServer::newConnection, this, &LineDevice::acceptPeer);
+    return true;
+}
+
+void LineDevice::acceptPeer()
+{
+    while (QTcpSocket *next = m_server->nextPendingConnection()) {
+        if (m_peer) {
+            m_peer->disconnect(this);
+            m_peer->abort();
+            m_peer->deleteLater();
+        }
+        m_peer = next;
+        m_peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connect(m_peer, &QTcpSocket::readyRead, this, [this, peer = m_peer] {
+            const QByteArray bytes = peer->readAll();
+            if (!bytes.isEmpty())
+                emit received(bytes);
+        });
+        connect(m_peer, &QTcpSocket::disconnected, this, [this, peer = m_peer] {
+            if (peer != m_peer)
+                return;
+            m_peer->deleteLater();
+            m_peer = nullptr;
+            m_peerGone = true;
+            emit peerGone();
+        });
+        m_peerGone = false;
+        emit peerBack();
+    }
+}
+
+bool LineDevice::dropPeer()
+{
+    if (!m_peer)
+        return false;
+    QTcpSocket *peer = m_peer;
+    m_peer = nullptr;
+    peer->disconnect(this);
+    peer->abort();
+    peer->deleteLater();
+    m_peerGone = true;
+    emit peerGone();
+    return true;
+}
+
 void LineDevice::startWatching()
 {
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
@@ -186,6 +246,14 @@ void LineDevice::pollPeer()
 
 bool LineDevice::write(const QByteArray &bytes)
 {
+    if (m_server) {
+        if (!m_peer || m_peer->state() != QAbstractSocket::ConnectedState)
+            return false;
+        // One write, so that a reply is not split by the simulator itself.
+        const bool all = m_peer->write(bytes) == bytes.size();
+        m_peer->flush();
+        return all;
+    }
     // Bytes written while the program's side is closed would wait in the
     // terminal and reach the program as stale data when it opens again.
     if (m_fd < 0 || m_peerGone)

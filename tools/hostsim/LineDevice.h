@@ -4,12 +4,15 @@
 #include <QString>
 
 class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
 class QTimer;
 
 namespace hostsim {
 
 // The host's end of the line: a pseudo-terminal whose other end the program
-// opens as its serial port, or a real serial device at 38400 8N1. Both raw.
+// opens as its serial port, a real serial device at 38400 8N1 (both raw), or
+// a TCP port on 127.0.0.1 as a serial device server offers it.
 class LineDevice final : public QObject
 {
     Q_OBJECT
@@ -24,9 +27,15 @@ public:
     // Makes linkPath a symbolic link to portPath(), replacing an old link.
     bool makeLink(const QString &linkPath, QString *error);
     bool openSerialDevice(const QString &path, QString *error);
+    // Listens on 127.0.0.1 only (port 0: any free one); portPath() then is
+    // "tcp://127.0.0.1:PORT". One connection at a time: a new one replaces the old.
+    bool listenTcp(quint16 port, QString *error);
+    // Closes the program's connection as a device server that lost the line
+    // would; the port keeps listening. False when nothing was connected.
+    bool dropPeer();
 
     QString portPath() const { return m_portPath; }
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_fd >= 0 || m_server; }
     // Writes all bytes at once; false when nobody is on the other end.
     bool write(const QByteArray &bytes);
 
@@ -39,6 +48,7 @@ private:
     void startWatching();
     void readAvailable();
     void pollPeer();
+    void acceptPeer();
 
     int m_fd = -1;
     bool m_pseudo = false;
@@ -47,6 +57,8 @@ private:
     QString m_linkPath;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_pollTimer = nullptr;
+    QTcpServer *m_server = nullptr;
+    QTcpSocket *m_peer = nullptr;
 };
 
 } // namespace hostsim

@@ -33,6 +33,8 @@ Simulator::Simulator(quint32 seed, QObject *parent)
     m_autoTimer->start();
     connect(m_device, &LineDevice::received, this, &Simulator::onReceived);
     connect(m_device, &LineDevice::peerGone, this, [this] { writeLog(QStringLiteral("-- program closed the port")); });
+    // A new connection is a fresh line: nothing of a half-read frame is kept.
+    connect(m_device, &LineDevice::peerBack, this, [this] { m_pending.clear(); });
     connect(m_device, &LineDevice::peerBack, this, [this] { writeLog(QStringLiteral("-- program opened the port")); });
 }
 
@@ -109,6 +111,13 @@ void Simulator::runCommands()
             writeLog(QStringLiteral("cmd: %1").arg(line.trimmed()));
         print(outcome.output.join(QLatin1Char('\n')));
         schedule(m_session.takeReports());
+        if (outcome.drop) {
+            const bool dropped = m_device->dropPeer();
+            writeLog(dropped ? QStringLiteral("-- connection dropped") : QStringLiteral("-- drop: no connection to drop"));
+            print(dropped ? QStringLiteral("dropped") : QStringLiteral("error: no TCP connection to drop"));
+            // Replies still waiting belonged to that connection.
+            m_pending.clear();
+        }
         if (outcome.quit) {
             emit quitRequested();
             return;

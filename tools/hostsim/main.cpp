@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption linkOption(QStringLiteral("link"), QStringLiteral("Also make PATH a symbolic link to the pseudo-terminal."), QStringLiteral("PATH"));
     const QCommandLineOption deviceOption(QStringLiteral("device"), QStringLiteral("Use this serial device (38400 8N1) instead of a pseudo-terminal."), QStringLiteral("DEV"));
+    const QCommandLineOption tcpOption(QStringLiteral("tcp"), QStringLiteral("Listen on 127.0.0.1:PORT as a serial device server would (0: any free port) instead of a pseudo-terminal."), QStringLiteral("PORT"));
     const QCommandLineOption delayOption(QStringLiteral("delay"), QStringLiteral("Reply delay in ms (default 20)."), QStringLiteral("MS"), QStringLiteral("20"));
     const QCommandLineOption identOption(QStringLiteral("ident"), QStringLiteral("Identification pair of the hello reply: f0f1 or f1f2."), QStringLiteral("PAIR"), QStringLiteral("f0f1"));
     const QCommandLineOption typeOption(QStringLiteral("hosttype"), QStringLiteral("Host type byte of the hello reply (default 0xF2)."), QStringLiteral("BYTE"), QStringLiteral("0xF2"));
@@ -42,7 +43,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption scriptOption(QStringLiteral("script"), QStringLiteral("Run the commands of this scenario file first."), QStringLiteral("FILE"));
     const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Write the log to FILE instead of standard error."), QStringLiteral("FILE"));
     const QCommandLineOption noStdinOption(QStringLiteral("no-stdin"), QStringLiteral("Do not read commands from standard input."));
-    parser.addOptions({linkOption, deviceOption, delayOption, identOption, typeOption, versionOption,
+    parser.addOptions({linkOption, deviceOption, tcpOption, delayOption, identOption, typeOption, versionOption,
                        unitsOption, seedOption, scriptOption, logOption, noStdinOption});
     parser.process(app);
 
@@ -85,7 +86,14 @@ int main(int argc, char *argv[])
 
     QString error;
     LineDevice &device = simulator.device();
-    if (parser.isSet(deviceOption)) {
+    if (parser.isSet(tcpOption)) {
+        const auto port = CommandInterpreter::parseNumber(parser.value(tcpOption));
+        if (!port || *port < 0 || *port > 65535)
+            return fail(QStringLiteral("--tcp needs a port number 0..65535"));
+        if (!device.listenTcp(quint16(*port), &error))
+            return fail(error);
+        std::printf("TCP %s\n", qPrintable(device.portPath()));
+    } else if (parser.isSet(deviceOption)) {
         if (!device.openSerialDevice(parser.value(deviceOption), &error))
             return fail(error);
         std::printf("DEVICE %s\n", qPrintable(device.portPath()));
