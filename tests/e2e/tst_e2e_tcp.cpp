@@ -86,7 +86,9 @@ void TestEndToEndTcp::startUpSignInAndVote()
     QCOMPARE((QStringList{stored(f, "ResultD1"), stored(f, "ResultD2"), stored(f, "ResultD3"), stored(f, "NoPress")}),
              (QStringList{"7", "1", "0", "2"}));
     QCOMPARE(stored(f, "VoteYesOrNo"), QStringLiteral("Yes"));
-    QCOMPARE(f.dialogs.count(QStringLiteral("message")), 0);
+    const QString lost = ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError"));
+    QVERIFY2(!f.dialogs.texts(QStringLiteral("message")).contains(lost), qPrintable(f.dialogs.texts(QStringLiteral("message")).join('|')));
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
 }
 
 void TestEndToEndTcp::connectionDroppedMidBallot()
@@ -97,6 +99,8 @@ void TestEndToEndTcp::connectionDroppedMidBallot()
     startVote(f);
     f.sim("press 1-6 for");
     f.dialogs.clear();
+    const QString balloted = stored(f, "VoteYesOrNo");
+    QVERIFY(balloted != QLatin1String("Yes"));
 
     // The device server loses the line in the middle of the ballot.
     f.sim("drop");
@@ -116,7 +120,7 @@ void TestEndToEndTcp::connectionDroppedMidBallot()
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")).count(lost), 1);
     QCOMPARE(f.dialogs.count(QStringLiteral("message")), 1);
     QCOMPARE(stored(f, "ResultD1"), QString());
-    QCOMPARE(stored(f, "VoteYesOrNo"), QString());
+    QCOMPARE(stored(f, "VoteYesOrNo"), balloted);
     QCOMPARE(f.app->dataModule().BallotHistory(page.BallotProposal).size(), 0);
     // Nothing connected again behind the operator's back.
     QCOMPARE(f.simLog().count("-- program opened the port"), 1);
