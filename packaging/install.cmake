@@ -36,8 +36,9 @@ set(CPACK_PACKAGE_NAME tessaro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "tessaro maintainers <maintainers@tessaro.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "operator's console of a wired conference system")
+# CPack puts the summary above this as the synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "operator's console of a wired conference system\n Tessaro runs a meeting through the main unit of a wired conference system,\n reached over a serial port or a serial device server on the network:\n line check, delegate sign-in, proposals and ballots with tallies, charts\n and printed reports, speaking rules, a live seat map, camera presets and an\n audience window on a projector. The host simulator tessaro-hostsim is\n included for training and tests without hardware.")
+  "Tessaro runs a meeting through the main unit of a wired conference system,\nreached over a serial port or a serial device server on the network:\nline check, delegate sign-in, proposals and ballots with tallies, charts\nand printed reports, speaking rules, a live seat map, camera presets and an\naudience window on a projector. The host simulator tessaro-hostsim is\nincluded for training and tests without hardware.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -47,14 +47,26 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
     parser.parse(rawArguments);
-    if (parser.isSet(helpOption)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        // Without an application object the text cannot know the program's name.
+        QString text = parser.helpText();
+        text.replace(QLatin1String("<executable_name>"), QCoreApplication::applicationName());
+        std::fputs(qPrintable(text), stdout);
         return 0;
     }
     if (parser.isSet(versionOption)) {
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
                     qPrintable(QCoreApplication::applicationVersion()));
         return 0;
+    }
+
+    // A wrong port name is told without a display as well.
+    if (parser.isSet(portOption)) {
+        const QString port = parser.value(portOption).trimmed();
+        if (port.isEmpty())
+            return fail(QStringLiteral("--port needs a name"));
+        if (port.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive) && !ParseTcpPortName(port))
+            return fail(QStringLiteral("--port: '%1' is not tcp://HOST:PORT").arg(port));
     }
 
     TessaroApplication app(argc, argv);
@@ -64,14 +76,8 @@ int main(int argc, char **argv)
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
-    if (parser.isSet(portOption)) {
-        const QString port = parser.value(portOption).trimmed();
-        if (port.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive) && !ParseTcpPortName(port))
-            return fail(QStringLiteral("--port: '%1' is not tcp://HOST:PORT").arg(port));
-        if (port.isEmpty())
-            return fail(QStringLiteral("--port needs a name"));
-        SetCommandLinePort(port);
-    }
+    if (parser.isSet(portOption))
+        SetCommandLinePort(parser.value(portOption).trimmed());
 
     if (parser.isSet(dataOption)) {
         QString error;
