@@ -7,6 +7,7 @@
 #include "app/TFormWelcom.h"
 #include "app/TessaroApplication.h"
 #include "control/SystemSetPage.h"
+#include "link/PortNames.h"
 #include "link/TFormSelectSerial.h"
 #include "store/DataModule.h"
 
@@ -182,21 +183,28 @@ void TestStartup::passwordChange()
 void TestStartup::storedPortPreselects_data()
 {
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("commandLine"); // --port
     QTest::addColumn<int>("entry");
-    QTest::newRow("COM2") << "COM2" << 1;
-    QTest::newRow("COM1") << "COM1" << 0;
-    QTest::newRow("empty") << "" << 0;
-    QTest::newRow("other") << "COM3" << 0;
-    QTest::newRow("lower case") << "com2" << 0;
+    QTest::newRow("COM2") << "COM2" << "" << 1;
+    QTest::newRow("COM1") << "COM1" << "" << 0;
+    QTest::newRow("empty") << "" << "" << 0;
+    QTest::newRow("other") << "COM3" << "" << 0;
+    QTest::newRow("lower case") << "com2" << "" << 0;
+    QTest::newRow("--port COM2 over a stored COM1") << "COM1" << "COM2" << 1;
+    QTest::newRow("--port COM1 over a stored COM2") << "COM2" << "com1" << 0;
+    QTest::newRow("--port with an address is COM1") << "COM2" << "tcp://127.0.0.1:4001" << 0;
 }
 
 void TestStartup::storedPortPreselects()
 {
     QFETCH(QString, stored);
+    QFETCH(QString, commandLine);
     QFETCH(int, entry);
     AppFixture f;
     f.app->dataModule().WriteStoredPortName(stored);
     f.app->state.HostReady = true;
+    SetCommandLinePort(commandLine);
+    const auto forget = qScopeGuard([] { SetCommandLinePort(QString()); });
     TFormSelectSerial &dlg = f.app->selectSerial();
     dlg.ShowModal();
     QCOMPARE(dlg.SelectedPort(), entry);
