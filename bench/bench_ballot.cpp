@@ -95,7 +95,11 @@ void BenchBallot::cleanupTestCase()
 void BenchBallot::tally(const QString &tag, const QByteArray &reply)
 {
     HostLink &link = m_app->link();
-    link.OperationTag = tag;
+    LinkRequest request;
+    request.tag = tag;
+    request.context.proposal = 1;
+    request.poll = tag == Tag::Vote_Brush ? PollKind::Refresh : PollKind::None;
+    link.Request(request);
     link.SPCommReceiveData(reply);
 }
 

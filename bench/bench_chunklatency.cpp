@@ -3,7 +3,10 @@
 // (a thread that polls the line and ends a chunk after 80 ms of silence).
 
 #include "PtyPair.h"
+#include "base/SharedState.h"
 #include "link/Chunker.h"
+#include "link/Commands.h"
+#include "link/HostLink.h"
 #include "link/SerialLink.h"
 
 #include <QElapsedTimer>
@@ -46,11 +49,13 @@ class BenchChunkLatency final : public QObject
 private slots:
     void bareReader();
     void serialLink();
+    void hostLink();
     void cleanupTestCase();
 
 private:
     Figures m_bare;
     Figures m_link;
+    Figures m_host;
 };
 
 void BenchChunkLatency::bareReader()
@@ -118,12 +123,46 @@ void BenchChunkLatency::serialLink()
     print("serial link, on the window thread", m_link);
 }
 
+// The same through the operation queue to the waiting operation's handler.
+void BenchChunkLatency::hostLink()
+{
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SharedState state;
+    HostLink link(state);
+    link.RunModel = RunModelName::WorkModel;
+    QVERIFY(link.serial().open(pty.slavePath()));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 handledAt = -1;
+    int handled = 0;
+    link.handlers.lineCheck = [&](int) {
+        handledAt = clock.nsecsElapsed();
+        ++handled;
+    };
+    QList<double> ms;
+    for (int i = 0; i < Rounds; ++i) {
+        handledAt = -1;
+        link.Await(Tag::LineCheck);
+        QVERIFY(pty.write(Reply));
+        const qint64 writtenAt = clock.nsecsElapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(handledAt > 0, 1000);
+        ms.append(double(handledAt - writtenAt) / 1e6);
+    }
+    QCOMPARE(handled, Rounds);
+    m_host = figuresOf(ms);
+    print("host link, at the handler", m_host);
+}
+
 void BenchChunkLatency::cleanupTestCase()
 {
     if (m_bare.median <= 0 || m_link.median <= 0)
         return;
     qInfo("serial link against the bare reader: median %.3f, p95 %.3f (1.000 = as fast)", m_link.median / m_bare.median,
           m_link.p95 / m_bare.p95);
+    if (m_host.median > 0)
+        qInfo("host link against the bare reader: median %.3f, p95 %.3f", m_host.median / m_bare.median,
+              m_host.p95 / m_bare.p95);
 }
 
 QTEST_GUILESS_MAIN(BenchChunkLatency)

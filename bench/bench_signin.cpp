@@ -80,7 +80,7 @@ void BenchSignIn::replies()
     // One reply first: it stores SignIn. Then let the files age past the INI
     // cache's window for just-written files, as on a running console.
     app.state.AutoRefreshSignIn = true;
-    link.OperationTag = Tag::SignIn;
+    link.Await(Tag::SignIn);
     link.SPCommReceiveData(reply(1));
     QTest::qWait(2500);
 
@@ -110,7 +110,7 @@ void BenchSignIn::replies()
     QList<qint64> signIn;
     QList<qint64> signInPaint;
     for (int run = 0; run < Runs; ++run) {
-        link.OperationTag = Tag::SignIn;
+        link.Await(Tag::SignIn);
         QElapsedTimer t;
         t.start();
         link.SPCommReceiveData(reply(run));
@@ -125,7 +125,7 @@ void BenchSignIn::replies()
     QTest::qWait(100);
     QList<qint64> lineCheck;
     for (int run = 0; run < Runs; ++run) {
-        link.OperationTag = Tag::LineCheck;
+        link.Await(Tag::LineCheck);
         QElapsedTimer t;
         t.start();
         link.SPCommReceiveData(reply(run));

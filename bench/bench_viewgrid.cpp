@@ -52,9 +52,9 @@ class BenchViewGrid final : public QObject
             grid.show();
             QVERIFY(QTest::qWaitForWindowExposed(&grid));
         }
-        app.link().OperationTag = QStringLiteral("SerchSpk");
         int round = 0;
         QBENCHMARK {
+            app.link().Await(QStringLiteral("SerchSpk"));
             app.link().SPCommReceiveData(pollReply(++round));
             grid.ShowVoteDetail(Units);
             if (paint)

@@ -14,6 +14,10 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int VersionTimeoutMs = 2000;
+}
+
 AboutPage::AboutPage(TFormVote &form)
     : QWidget(&form), m_form(form)
 {
@@ -70,6 +74,9 @@ void AboutPage::Image_AboutMouseMove(const QPoint &pos)
 void AboutPage::Image_AboutDblClick()
 {
     HostLink &link = m_form.app().link();
-    link.OperationTag = Tag::GetMcuVer;
-    link.SendCommand(Cmd::VersionQuery);
+    LinkRequest version;
+    version.tag = Tag::GetMcuVer;
+    version.frames = {Cmd::VersionQuery};
+    version.timeoutMs = VersionTimeoutMs;
+    link.Request(std::move(version));
 }

@@ -315,6 +315,8 @@ bool TFormVote::FormCloseQuery()
     if (!dialogs().question(QStringLiteral(" Message "),
                             ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgDoYouExit"))))
         return false;
+    // Nothing waited for any more: the resets go before the port closes.
+    m_app.link().CancelAll();
     if (st.UnitModeActive) {
         st.UnitModeActive = false;
         m_app.link().SendCommand(Cmd::UnitReset);

@@ -33,6 +33,7 @@ const QString kPresets = QStringLiteral("VideoAddSet");
 // The host's clear reached units 1 to 63 in the old record; never mark fewer.
 constexpr int OldClearedRecords = 63;
 constexpr int ReadBackWaitMs = 500;
+constexpr int ReadBackTimeoutMs = 2000;
 constexpr int PanoramaViewWaitMs = 500;
 constexpr int PanoramaUpdateWaitMs = 1000;
 constexpr int ClearWaitMs = 2000;
@@ -299,8 +300,11 @@ void CameraPage::BitBtn_GetCameraSetClick()
     BitBtn_GetCameraSet->setEnabled(false);
     SetBusyCursor(true);
     // 2.
-    link.OperationTag = Tag::GetVideoSet;
-    link.SendCommand(Cmd::CameraReadBack);
+    LinkRequest readBack;
+    readBack.tag = Tag::GetVideoSet;
+    readBack.frames = {Cmd::CameraReadBack};
+    readBack.timeoutMs = ReadBackTimeoutMs;
+    link.Request(std::move(readBack));
     // 3. The reply is handled once this handler returns.
     Timing::pause(ReadBackWaitMs);
     // 4.

@@ -41,6 +41,7 @@ constexpr int ChairmanPauseMs = 100;
 constexpr int ResetPauseMs = 200;
 constexpr int SwitchPauseMs = 300;
 constexpr int UnitMax = 500;
+constexpr int StateQueryTimeoutMs = 2000;
 constexpr int ChairmanListMax = 16;
 
 QString lang(const char *key)
@@ -562,8 +563,13 @@ void SystemSetPage::Timer_ToneTimer()
     if (m_toneTicks <= 1)
         return;
     m_form.Timer_Tone->stop();
-    if (m_form.state().HostReady)
-        m_form.app().link().SendCommand(m_tonePair);
+    // Held behind a waiting reply, only the newest level goes.
+    if (m_form.state().HostReady) {
+        LinkRequest level;
+        level.frames = {m_tonePair};
+        level.poll = PollKind::Level;
+        m_form.app().link().Request(std::move(level));
+    }
     for (const LevelKey &k : kLevelKeys)
         store(k.key, QString::number(levelBar(k.level)->value()));
     m_toneTicks = 0;
@@ -636,14 +642,18 @@ void SystemSetPage::suitempBtn_ViewModeStateClick()
     Btn_ViewModeState->setEnabled(false);
     SetBusyCursor(true);
     m_form.Timer_ChkSysSet->start();
-    // 3.
-    link.OperationTag = Tag::CheckSysSet;
-    link.SendCommand(Cmd::StateQuery);
+    // 3. A late reply is still shown, until another operation starts.
+    LinkRequest query;
+    query.tag = Tag::CheckSysSet;
+    query.frames = {Cmd::StateQuery};
+    query.timeoutMs = StateQueryTimeoutMs;
+    query.keepsLateReply = true;
+    query.timedOut = [this] { Timer_ChkSysSetTimer(); };
+    link.Request(std::move(query));
 }
 
 void SystemSetPage::Timer_ChkSysSetTimer()
 {
-    // The tag stays, so a late reply is still shown.
     m_form.Timer_ChkSysSet->stop();
     SetBusyCursor(false);
     Btn_ViewModeState->setEnabled(true);

@@ -363,7 +363,8 @@ void TFrm_MeetingPlace::FormShow()
     }
     // 4.
     MapUnitCount = StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")));
-    link.OperationTag = Tag::MeetingPlace;
+    // The host's reports come unasked: every chunk no operation waits for is the map's.
+    link.SetStreamTag(Tag::MeetingPlace);
     MapPhase = PhaseLineCheck;
     setStatus(lang("LbState"));
     // 5.
@@ -397,6 +398,8 @@ void TFrm_MeetingPlace::Timer_InitTimer()
         Label_InitBar->hide();
         for (quint8 u : std::as_const(OfflineList))
             PaintUnit(u, Offline);
+        // The answer had its time: a later one is read as reports.
+        m_app.link().Cancel(m_lineCheckOp);
         m_app.link().SendCommand(Cmd::SeatReportOn);
         MapPhase = PhaseReports;
         MapInitDone = true;
@@ -405,7 +408,13 @@ void TFrm_MeetingPlace::Timer_InitTimer()
         return;
     }
     if (InitTicks == 2) {
-        m_app.link().SendCommand(Cmd::LineCheck);
+        // Held behind an operation still waiting (the control page's state
+        // query), so that its reply is not read as this answer.
+        LinkRequest check;
+        check.tag = Tag::MeetingPlace;
+        check.frames = {Cmd::LineCheck};
+        check.timeoutMs = HostLink::ReplyTimeoutMs;
+        m_lineCheckOp = m_app.link().Request(std::move(check));
         // Below the bar, so the bar stays in sight.
         placePicture(19, Panel1->y() - 21);
     }
@@ -433,6 +442,9 @@ void TFrm_MeetingPlace::MeetingPlaceReply(int length)
 {
     const QByteArray &reply = m_app.link().ReplyBuffer();
     if (MapPhase == PhaseLineCheck) {
+        // Only the answer to the map's own line check.
+        if (m_app.link().Current().id != m_lineCheckOp)
+            return;
         OfflineList = SeatMap::OfflineUnits(reply, length);
         setStatus(lang("LbModStateOK") + ReadIniText(Files::Settings, kSysSet, QStringLiteral("WorkMode"))
                   + QLatin1Char('.'));
@@ -617,6 +629,8 @@ bool TFrm_MeetingPlace::FormCloseQuery()
         Label_InitBar->hide();
         SetBusyCursor(false);
     }
+    m_app.link().Cancel(m_lineCheckOp);
+    m_app.link().SetStreamTag(QString());
     m_app.link().SendCommand(Cmd::SeatReportOff);
     return true;
 }

@@ -151,4 +151,5 @@ private:
 
     Tessaro &m_app;
     std::array<UnitPanelBox *, SeatMap::SparePanel + 1> m_panels{};
+    quint64 m_lineCheckOp = 0;
 };

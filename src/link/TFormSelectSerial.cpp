@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Only a backstop: Timer reports the silent host and ends the wait.
+constexpr int HelloTimeoutMs = 60000;
 const QString kSection = QStringLiteral("FrmUart");
 
 QString lang(const char *key)
@@ -142,7 +144,8 @@ void TFormSelectSerial::BitBtn_OKClick()
     HostLink &link = *m_link;
     // 1.
     HostAnswered = false;
-    link.OperationTag = Tag::StartSeleTestCom;
+    link.Cancel(m_helloOp);
+    m_helloOp = 0;
     BitBtn_OK->setEnabled(false);
     SetBusyCursor(true);
     const int i = SelectedPort();
@@ -163,7 +166,11 @@ void TFormSelectSerial::BitBtn_OKClick()
         if (link.RunModel == RunModelName::WorkModel) {
             link.SetRts(true);
             Timing::pause(1);
-            link.SendCommand(Cmd::Hello);
+            LinkRequest hello;
+            hello.tag = Tag::StartSeleTestCom;
+            hello.frames = {Cmd::Hello};
+            hello.timeoutMs = HelloTimeoutMs;
+            m_helloOp = link.Request(std::move(hello));
         }
         Timing::pause(200);
         link.SetRts(false);
@@ -214,6 +221,7 @@ void TFormSelectSerial::TimerTimer()
 {
     // 1.
     Timer->stop();
+    m_link->Cancel(m_helloOp);
     m_link->ClosePort();
     SetBusyCursor(false);
     // 2.

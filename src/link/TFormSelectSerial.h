@@ -58,4 +58,5 @@ private:
     Tessaro &m_app;
     HostLink *m_link = nullptr;
     QButtonGroup *m_group = nullptr;
+    quint64 m_helloOp = 0;
 };

@@ -6,6 +6,7 @@
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "proceedings/Refresh.h"
+#include "proceedings/SignInPage.h"
 
 #include <QTimer>
 
@@ -25,6 +26,7 @@ void AutoRefresh::Start(int unitCount)
 void AutoRefresh::Stop()
 {
     m_form.Timer_AutoSignIn->stop();
+    m_form.app().link().CancelHeld(PollKind::Refresh);
 }
 
 void AutoRefresh::Timer_AutoSignInTimer()
@@ -38,11 +40,13 @@ void AutoRefresh::Timer_AutoSignInTimer()
 
 void AutoRefresh::pollSignIn()
 {
-    HostLink &link = m_form.app().link();
-    link.OperationTag = Tag::SignIn;
-    // Not reset: unanswered polls add up to one time-out.
-    m_form.Timer_SignIn->start();
-    link.SendCommand(Cmd::SignInEnd);
-    Timing::pause(300);
-    link.SendCommand(Cmd::SignInAgain);
+    // Held behind an unanswered one, never piled up.
+    LinkRequest poll;
+    poll.tag = Tag::SignIn;
+    poll.frames = {Cmd::SignInEnd, Cmd::SignInAgain};
+    poll.pauseMs = 300;
+    poll.timeoutMs = HostLink::ReplyTimeoutMs;
+    poll.poll = PollKind::Refresh;
+    poll.timedOut = [this] { m_form.signInPage().PollTimedOut(); };
+    m_form.signInPage().ShowWaitFor(m_form.app().link().Request(std::move(poll)));
 }

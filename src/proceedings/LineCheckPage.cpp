@@ -128,9 +128,14 @@ void LineCheckPage::BitBtn_LineChkClick()
     SetBusyCursor(true);
     st.ReplyTicks = 0;
     m_form.Timer_LineChk->start();
-    // 4.
-    link.OperationTag = Tag::LineCheck;
-    link.SendCommand(Cmd::LineCheck);
+    // 4. A late reply is still shown, until another operation starts.
+    LinkRequest check;
+    check.tag = Tag::LineCheck;
+    check.frames = {Cmd::LineCheck};
+    check.timeoutMs = HostLink::ReplyTimeoutMs;
+    check.keepsLateReply = true;
+    check.timedOut = [this] { LineCheckTimedOut(); };
+    m_checkOp = link.Request(std::move(check));
     // 5.
     Label_OnLine->setText(lang("ViewOnline"));
     Label_NotOnLine->setText(lang("ViewNotLine"));
@@ -179,17 +184,26 @@ void LineCheckPage::LineCheckReply(int length)
 void LineCheckPage::Timer_LineChkTimer()
 {
     SharedState &st = m_form.state();
-    // 1.
-    st.ReplyTicks = quint8(st.ReplyTicks + 1);
-    setProgress(st.ReplyTicks, false);
-    if (st.ReplyTicks <= 60)
+    // Only shows the wait: the time-out is the operation's own.
+    if (!m_form.app().link().Pending(m_checkOp)) {
+        m_form.Timer_LineChk->stop();
+        st.ReplyTicks = 0;
+        setProgress(0, false);
         return;
-    // 2.
+    }
+    st.ReplyTicks = quint8(qMin(st.ReplyTicks + 1, 60));
+    setProgress(st.ReplyTicks, false);
+}
+
+void LineCheckPage::LineCheckTimedOut()
+{
+    SharedState &st = m_form.state();
+    st.ReplyTicks = 0;
     m_form.Timer_LineChk->stop();
     BitBtn_LineChk->setEnabled(true);
     SetBusyCursor(false);
     setProgress(0, false);
-    // 3. The tag stays, so a late reply is still shown.
+    // 3.
     if (m_form.app().link().RunModel != RunModelName::TestModel) {
         m_form.SetMenuEnabled(true);
         m_form.votePage().Btn_VoteStart->setEnabled(true);

@@ -23,6 +23,8 @@ public:
     void BitBtn_LineChkClick();
     void LineCheckReply(int length);
     void Timer_LineChkTimer();
+    // The reply did not come in time (Err37).
+    void LineCheckTimedOut();
     void Btn_RstCellClick();
 
     StringGrid *StringGrid_LineChk = nullptr;
@@ -40,4 +42,5 @@ private:
     void setProgress(int value, bool paint);
 
     TFormVote &m_form;
+    quint64 m_checkOp = 0;
 };

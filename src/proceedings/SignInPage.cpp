@@ -16,6 +16,7 @@
 #include "proceedings/VotePage.h"
 #include "screen/TFrm_View.h"
 #include "store/IniFile.h"
+#include "store/SettingNumber.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -165,16 +166,26 @@ void SignInPage::Btn_SignInStartClick()
         dialogs().message(ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError")));
         return;
     }
-    // The unit count is checked before anything changes: a bad setting leaves the page as it was.
+    // The last sign-in's result is still awaited: a new start would take it for its own.
+    if (link.Pending(m_endOp)) {
+        dialogs().message(lang("MsgSignInAwaited"));
+        return;
+    }
+    // Every setting the sign-in needs is checked before anything changes: a bad
+    // one leaves the page as it was.
     const bool realTime = CheckBox_AutoSignIn->isChecked();
     int units = 0;
-    if (realTime) {
-        try {
-            units = StrToInt(setting("SysMuch"));
-        } catch (const ConversionError &e) {
-            dialogs().error(e.message());
-            return;
-        }
+    int alignment = 0;
+    int fontSize = 0;
+    try {
+        if (realTime)
+            units = SettingNumber(QStringLiteral("SysMuch"));
+        alignment = SettingNumber(QStringLiteral("ScrnAligSignInStar"));
+        fontSize = SettingNumber(QStringLiteral("ScrnFontSizeSignInStar"));
+        CheckSettingNumbers({QStringLiteral("ScrnAligSignInEnd"), QStringLiteral("ScrnFontSizeSignInEnd")});
+    } catch (const ConversionError &e) {
+        dialogs().error(e.message());
+        return;
     }
     // 2.
     m_form.SetMenuEnabled(false);
@@ -197,8 +208,8 @@ void SignInPage::Btn_SignInStartClick()
     view.RichEdit_View->setVisible(true);
     view.RichEdit_View->setPlainText(QStringLiteral("\n") + lang("TxtPlesPress_1") + QStringLiteral("\n")
                                      + lang("TxtPlesPress_2"));
-    view.SetViewAlignment(StrToInt(setting("ScrnAligSignInStar")));
-    view.SetViewFontSize(StrToInt(setting("ScrnFontSizeSignInStar")));
+    view.SetViewAlignment(alignment);
+    view.SetViewFontSize(fontSize);
     // 7.
     Btn_SignInStop->setEnabled(true);
     Btn_SignInStart->setEnabled(false);
@@ -233,11 +244,16 @@ void SignInPage::Btn_SignInStopClick()
     Btn_SignInStop->setEnabled(false);
     Btn_SignInStart->setEnabled(true);
     SetBusyCursor(true);
-    // 4.
-    link.OperationTag = Tag::SignIn;
+    // 4. A poll still unanswered keeps its reply; the end is held behind it.
+    link.CancelHeld(PollKind::Refresh);
+    LinkRequest end;
+    end.tag = Tag::SignIn;
+    end.frames = {Cmd::SignInEnd};
+    end.timeoutMs = HostLink::ReplyTimeoutMs;
+    end.timedOut = [this] { SignInTimedOut(); };
+    m_endOp = link.Request(std::move(end));
     st.ReplyTicks = 0;
-    m_form.Timer_SignIn->start();
-    link.SendCommand(Cmd::SignInEnd);
+    ShowWaitFor(m_endOp);
     // 5.
     Btn_SignInStart_Aga->setEnabled(true);
     Btn_SignInStart_Aga2->setEnabled(true);
@@ -249,11 +265,14 @@ void SignInPage::SignInReply(int length)
     TFrm_View &view = m_form.app().view();
     const QByteArray &reply = m_form.app().link().ReplyBuffer();
     const int n = qBound(0, length, int(reply.size()));
+    // A real-time poll's reply leaves the sign-in open, even after its stop.
+    const bool poll = m_form.app().link().Current().poll == PollKind::Refresh;
+    const bool live = st.AutoRefreshSignIn || poll;
     // 1.
     const QString section = NameList::CurrentDelegateSection();
     const bool namesOn = NameList::SignInNamesOn();
     // 2.
-    if (!st.AutoRefreshSignIn) {
+    if (!live) {
         CheckBox_AutoSignIn->setEnabled(true);
         m_form.SetMenuEnabled(true);
     }
@@ -305,13 +324,19 @@ void SignInPage::SignInReply(int length)
     QString text = QStringLiteral("\n") + lang("ViewMustCome") + QString::number(st.ExpectedCount)
                    + QStringLiteral("\n") + lang("ViewLogin") + QString::number(st.SignedInCount)
                    + QStringLiteral("\n") + lang("ViewNotLogin") + QString::number(st.AbsentCount);
-    if (st.AutoRefreshSignIn)
+    if (live)
         text = QStringLiteral("\n") + lang("TxtPlesPress_1") + lang("TxtPlesPress_2") + QStringLiteral("\n") + text;
     view.RichEdit_View->setPlainText(text);
-    view.SetViewAlignment(StrToInt(setting("ScrnAligSignInEnd")));
-    view.SetViewFontSize(StrToInt(setting("ScrnFontSizeSignInEnd")));
+    // A style changed to a bad value since the start costs the style, not the rest.
+    QString badStyle;
+    try {
+        view.SetViewAlignment(SettingNumber(QStringLiteral("ScrnAligSignInEnd")));
+        view.SetViewFontSize(SettingNumber(QStringLiteral("ScrnFontSizeSignInEnd")));
+    } catch (const ConversionError &e) {
+        badStyle = e.message();
+    }
     // 10.
-    const bool wait = !st.AutoRefreshSignIn;
+    const bool wait = !live;
     setProgress(45, wait);
     if (wait)
         Timing::pause(50);
@@ -321,29 +346,56 @@ void SignInPage::SignInReply(int length)
     setProgress(0, false);
     SetBusyCursor(false);
     // 11.
-    if (!st.AutoRefreshSignIn)
+    if (!live)
         Btn_SignInStart->setEnabled(true);
     // 12.
     view.ShowNameGrid(1);
+    if (!badStyle.isEmpty())
+        dialogs().error(badStyle);
+}
+
+void SignInPage::ShowWaitFor(quint64 op)
+{
+    m_progressOp = op;
+    if (!m_form.Timer_SignIn->isActive()) {
+        m_form.state().ReplyTicks = 0;
+        m_form.Timer_SignIn->start();
+    }
 }
 
 void SignInPage::Timer_SignInTimer()
 {
     SharedState &st = m_form.state();
-    // 1.
-    st.ReplyTicks = quint8(st.ReplyTicks + 1);
-    setProgress(st.ReplyTicks, false);
-    if (st.ReplyTicks <= 60)
+    // Only shows the wait: the time-out is the operation's own.
+    if (!m_form.app().link().Pending(m_progressOp)) {
+        m_form.Timer_SignIn->stop();
+        st.ReplyTicks = 0;
+        setProgress(0, false);
         return;
-    // 2.
+    }
+    st.ReplyTicks = quint8(qMin(st.ReplyTicks + 1, 60));
+    setProgress(st.ReplyTicks, false);
+}
+
+void SignInPage::PollTimedOut()
+{
+    // During real-time display the next poll tries again.
+    m_form.Timer_SignIn->stop();
+    m_form.state().ReplyTicks = 0;
+    setProgress(0, false);
+}
+
+void SignInPage::SignInTimedOut()
+{
+    SharedState &st = m_form.state();
     m_form.Timer_SignIn->stop();
     st.ReplyTicks = 0;
     SetBusyCursor(false);
     setProgress(0, false);
-    // 3. During real-time display the next poll tries again.
-    if (st.AutoRefreshSignIn)
-        return;
-    // 4.
+    // The sign-in's normal end: menus, its options and the start back.
+    CheckBox_AutoSignIn->setEnabled(true);
+    Btn_SignInStart->setEnabled(true);
+    m_form.SetMenuEnabled(true);
     m_form.votePage().BallotPollTimedOut();
     dialogs().warning(QStringLiteral(" 系统提示!"),
                       QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));

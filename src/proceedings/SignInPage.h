@@ -28,7 +28,12 @@ public:
     void Btn_SignInStopClick();
     // The host's sign-in list: byte i is unit i + 1, not 0 means signed in.
     void SignInReply(int length);
+    // Timer_SignIn shows the wait for this operation (the sign-in's end or a poll).
+    void ShowWaitFor(quint64 op);
     void Timer_SignInTimer();
+    // A real-time poll, or the end's reply, did not come in time.
+    void PollTimedOut();
+    void SignInTimedOut();
     void Btn_SignInStart_AgaClick();
     void Btn_SignInStart_Aga2Click();
     void Btn_NoUseSignInClick();
@@ -60,4 +65,6 @@ private:
     void outputListToggled(bool on);
 
     TFormVote &m_form;
+    quint64 m_endOp = 0;       // the end awaiting the sign-in list
+    quint64 m_progressOp = 0;  // the wait Timer_SignIn shows
 };

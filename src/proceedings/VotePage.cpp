@@ -21,6 +21,8 @@
 #include "screen/TFrm_View.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
+#include "store/SettingNumber.h"
+#include "store/TableCursor.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -85,6 +87,18 @@ TypeTexts typeTexts(int type)
     if (type == 6)
         return {"TxtPingYiStart_1", "TxtPingYiStart_2", "ScrnAligPingYiStar", "ScrnFontSizePingYiStar"};
     return {"TxtSeleStart_1", "TxtSeleStart_2", "ScrnAligSeleStar", "ScrnFontSizeSeleStar"};
+}
+
+// Style of the result of each ballot type.
+std::pair<const char *, const char *> endStyleKeys(int type)
+{
+    if (type == 0)
+        return {"ScrnAligVoteEnd", "ScrnFontSizeVoteEnd"};
+    if (type == 5)
+        return {"ScrnAligMarkEnd", "ScrnFontSizeMarkEnd"};
+    if (type == 6)
+        return {"ScrnAligPingYiEnd", "ScrnFontSizePingYiEnd"};
+    return {"ScrnAligSeleEnd", "ScrnFontSizeSeleEnd"};
 }
 
 bool hasVerdict(int type)
@@ -345,8 +359,8 @@ void VotePage::SetScreenText(const QString &text)
 void VotePage::ApplyScreenStyle(const char *alignKey, const char *sizeKey)
 {
     TFrm_View &view = m_form.app().view();
-    view.SetViewAlignment(StrToInt(setting(alignKey)));
-    view.SetViewFontSize(StrToInt(setting(sizeKey)));
+    view.SetViewAlignment(SettingNumber(QString::fromLatin1(alignKey)));
+    view.SetViewFontSize(SettingNumber(QString::fromLatin1(sizeKey)));
 }
 
 void VotePage::ShowOnScreen(const QString &text)
@@ -516,6 +530,12 @@ void VotePage::StartBallot()
 {
     SharedState &st = m_form.state();
     const int type = m_form.filePage().SelectedType;
+    HostLink &link = m_form.app().link();
+    // The result of the last ballot is still awaited: its reply belongs to it.
+    if (link.Pending(m_stopOp)) {
+        dialogs().message(Lang("MsgBallotAwaited"));
+        return;
+    }
     // 1.
     ZeroBallotCounts();
     // 2.
@@ -533,10 +553,15 @@ void VotePage::StartBallot()
     // Settings that must be numbers are read before anything changes, so a bad
     // one leaves the ballot unstarted and nothing sent.
     const bool refreshed = known && hasVerdict(type) && CheckBox_AutoBrushVote->isChecked();
-    const int units = refreshed ? StrToInt(setting("SysMuch")) : 0;
+    const int units = refreshed ? SettingNumber(QStringLiteral("SysMuch")) : 0;
     const TypeTexts texts = typeTexts(type);
-    const int alignment = known ? StrToInt(setting(texts.align)) : 0;
-    const int fontSize = known ? StrToInt(setting(texts.size)) : 0;
+    const int alignment = known ? SettingNumber(QString::fromLatin1(texts.align)) : 0;
+    const int fontSize = known ? SettingNumber(QString::fromLatin1(texts.size)) : 0;
+    // The result's style too: a bad one would fail the tally after the ballot.
+    if (known) {
+        const auto [endAlign, endSize] = endStyleKeys(type);
+        CheckSettingNumbers({QString::fromLatin1(endAlign), QString::fromLatin1(endSize)});
+    }
 
     // 3.
     m_form.SetMenuEnabled(false);
@@ -553,6 +578,9 @@ void VotePage::StartBallot()
                        static_cast<QWidget *>(Btn_ResultView), static_cast<QWidget *>(ComboBox_LimiTime)})
         w->setEnabled(false);
     m_runKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_stopTag.clear();
+    // A late count of the last ballot is no longer taken once this one runs.
+    link.Cancel(m_stopOp);
 
     // 4.
     if (known) {
@@ -569,8 +597,7 @@ void VotePage::StartBallot()
         SetScreenText(QStringLiteral("\n") + Lang(texts.start1) + QStringLiteral("\n") + Lang(texts.start2));
         // c.
         const Cmd::BallotPairs &pairs = Cmd::Ballots[size_t(type)];
-        HostLink &link = m_form.app().link();
-        link.OperationTag = pairs.tag(RefreshMode == 1);
+        m_stopTag = pairs.tag(RefreshMode == 1);
         link.SendCommand(pairs.start);
         // d.
         view.SetViewAlignment(alignment);
@@ -671,13 +698,21 @@ void VotePage::StopBallot()
     // 1.
     SetBusyCursor(true);
     ProgressBar_Vote->setValue(0);
-    // 2. The poll tag has no stop of its own.
+    // 2. The poll tag has no stop of its own. The reply belongs to this
+    // ballot's proposal and run, whatever is selected by the time it comes.
+    LinkRequest stop;
+    stop.tag = m_stopTag;
     for (const Cmd::BallotPairs &pairs : Cmd::Ballots) {
-        if (link.OperationTag == QLatin1String(pairs.stopTag)) {
-            link.SendCommand(pairs.stop);
+        if (m_stopTag == QLatin1String(pairs.stopTag)) {
+            stop.frames = {pairs.stop};
             break;
         }
     }
+    stop.timeoutMs = HostLink::ReplyTimeoutMs;
+    stop.keepsLateReply = true;
+    stop.context = {BallotProposal, m_runKey};
+    stop.timedOut = [this] { StopTimedOut(); };
+    m_stopOp = link.Request(std::move(stop));
     // 3.
     m_form.SetMenuEnabled(true);
     Timing::pause(1);
@@ -689,10 +724,20 @@ void VotePage::StopBallot()
 void VotePage::Timer_VoteTimer()
 {
     SharedState &st = m_form.state();
-    st.ReplyTicks += 1;
-    ProgressBar_Vote->setValue(qMin<int>(st.ReplyTicks, ProgressBar_Vote->maximum()));
-    if (st.ReplyTicks <= 60)
+    // Only shows the wait: the time-out is the stop operation's own.
+    if (!m_form.app().link().Pending(m_stopOp)) {
+        m_form.Timer_Vote->stop();
+        st.ReplyTicks = 0;
+        ProgressBar_Vote->setValue(0);
         return;
+    }
+    st.ReplyTicks = quint8(qMin(st.ReplyTicks + 1, 60));
+    ProgressBar_Vote->setValue(qMin<int>(st.ReplyTicks, ProgressBar_Vote->maximum()));
+}
+
+void VotePage::StopTimedOut()
+{
+    SharedState &st = m_form.state();
     st.ReplyTicks = 0;
     m_form.Timer_Vote->stop();
     ProgressBar_Vote->setValue(0);
@@ -700,7 +745,7 @@ void VotePage::Timer_VoteTimer()
     Btn_ResultView->setEnabled(true);
     Btn_VoteStart->setEnabled(true);
     m_form.SetMenuEnabled(true);
-    // The tag stays: a reply arriving later is still tallied.
+    // A reply arriving later is still tallied for this ballot, until another operation starts.
     dialogs().warning(QStringLiteral(" 系统提示!"),
                       BuiltInLanguage() ? QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Er56!   ")
                                         : QStringLiteral("\n Error connection of main unit, Error ID: Er56!   "));
@@ -742,10 +787,16 @@ void VotePage::Timer_AutoSignInTimer()
         FinishRefreshedBallot(vote ? Tag::VoteStop : Tag::PingYiStop);
         return;
     }
-    link.OperationTag = vote ? Tag::Vote_Brush : Tag::PingYiStop;
-    // Not reset: unanswered polls add up from the first one.
-    m_form.Timer_SignIn->start();
-    link.SendCommand(vote ? Cmd::VoteRefresh : Cmd::AppraisalRefresh);
+    // Held behind an unanswered one, never piled up: the time-out counts
+    // from the first poll left unanswered.
+    LinkRequest poll;
+    poll.tag = vote ? Tag::Vote_Brush : Tag::PingYiStop;
+    poll.frames = {vote ? Cmd::VoteRefresh : Cmd::AppraisalRefresh};
+    poll.timeoutMs = HostLink::ReplyTimeoutMs;
+    poll.poll = PollKind::Refresh;
+    poll.context = {BallotProposal, m_runKey};
+    poll.timedOut = [this] { PollTimedOut(); };
+    m_form.signInPage().ShowWaitFor(link.Request(std::move(poll)));
 }
 
 void VotePage::FinishRefreshedBallot(const QString &stopTag)
@@ -756,13 +807,29 @@ void VotePage::FinishRefreshedBallot(const QString &stopTag)
     // No poll is outstanding any more: its time-out must not end the wait for the result.
     m_form.Timer_SignIn->stop();
     CheckBox_AutoBrushVote->setEnabled(true);
-    m_form.app().link().OperationTag = stopTag;
+    // A poll still unanswered keeps its reply; the stop is held behind it.
+    m_form.app().link().CancelHeld(PollKind::Refresh);
+    m_stopTag = stopTag;
     EndBallotRun();
     StopBallot();
 }
 
+void VotePage::PollTimedOut()
+{
+    m_form.Timer_SignIn->stop();
+    m_form.state().ReplyTicks = 0;
+    m_form.signInPage().ProgressBar_SignIn->setValue(0);
+    SetBusyCursor(false);
+    m_form.app().link().Cancel(m_stopOp);
+    BallotPollTimedOut();
+    dialogs().warning(QStringLiteral(" 系统提示!"),
+                      QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
+}
+
 void VotePage::BallotPollTimedOut()
 {
+    // The ballot has ended: neither a held poll nor its stop go out any more.
+    m_form.app().link().CancelHeld(PollKind::Refresh);
     // The countdown and the stop belong to the ended ballot too.
     m_form.Timer_DisWaitTime->stop();
     RefreshMode = 0;
@@ -782,38 +849,63 @@ void VotePage::TallyReply(int n)
 {
     SharedState &st = m_form.state();
     HostLink &link = m_form.app().link();
-    const QString tag = link.OperationTag;
+    // The operation the reply belongs to: its tag, proposal and run.
+    const Operation &op = link.Current();
+    const QString tag = op.tag;
+    const bool poll = op.poll == PollKind::Refresh;
     // 2. Only this chunk's bytes: what an earlier, longer reply left behind is not read.
     const QByteArrayView reply(link.ReplyBuffer().constData(), qBound(0, n, int(link.ReplyBuffer().size())));
-    // 3.
+    // 3. A poll's reply leaves the wait for a held stop showing.
     m_form.app().view().RichEdit_View->clear();
-    m_form.Timer_Vote->stop();
-    m_form.Timer_SignIn->stop();
-    st.ReplyTicks = 0;
-    ProgressBar_Vote->setValue(0);
-    SetBusyCursor(false);
-    // 4.
-    TFormDataModule &db = m_form.app().dataModule();
-    db.voteFile().open();
-    if (db.FindProposal(BallotProposal) != TFormDataModule::FindResult::Found)
-        return;
-    // 5.
-    bool whole = true;
-    if (tag == Tag::VoteStop || tag == Tag::Vote_Brush)
-        whole = TallyVote(reply, tag == Tag::Vote_Brush);
-    else if (tag == Tag::PingYiStop)
-        whole = TallyAppraisal(reply);
-    else if (tag == Tag::ThreeOneStop || tag == Tag::ThreeMuchStop || tag == Tag::FiveOneStop
-             || tag == Tag::FiveMuchStop)
-        whole = TallyElection(reply, tag);
-    else if (tag == Tag::MarkStop)
-        whole = TallyGrading(reply);
-    if (!whole) {
-        // Too short to hold the counts: nothing is shown or stored, the operator may ballot again.
-        Btn_VoteStart->setEnabled(RefreshMode == 0);
-        Btn_ResultView->setEnabled(true);
-        dialogs().message(Lang("MsgReplyIncomplete"));
+    if (poll) {
+        m_form.Timer_SignIn->stop();
+    } else {
+        m_form.Timer_Vote->stop();
+        ProgressBar_Vote->setValue(0);
     }
+    st.ReplyTicks = 0;
+    SetBusyCursor(false);
+    m_tallyRun = op.context.run;
+    // Every end of the tally is a whole one: a failure leaves the page ready for a new ballot.
+    try {
+        // 4.
+        TFormDataModule &db = m_form.app().dataModule();
+        db.voteFile().open();
+        if (db.FindProposal(op.context.proposal) != TFormDataModule::FindResult::Found)
+            return;
+        // 5.
+        bool whole = true;
+        if (tag == Tag::VoteStop || tag == Tag::Vote_Brush)
+            whole = TallyVote(reply, tag == Tag::Vote_Brush);
+        else if (tag == Tag::PingYiStop)
+            whole = TallyAppraisal(reply);
+        else if (tag == Tag::ThreeOneStop || tag == Tag::ThreeMuchStop || tag == Tag::FiveOneStop
+                 || tag == Tag::FiveMuchStop)
+            whole = TallyElection(reply, tag);
+        else if (tag == Tag::MarkStop)
+            whole = TallyGrading(reply);
+        TallyEnded(whole ? QString() : Lang("MsgReplyIncomplete"), false);
+    } catch (const DatabaseError &) {
+        TallyEnded(Lang("MsgResultNotStored"), false);
+    } catch (const ConversionError &e) {
+        TallyEnded(e.message(), true);
+    }
+}
+
+void VotePage::TallyEnded(const QString &failure, bool error)
+{
+    if (failure.isEmpty())
+        return;
+    // Nothing or not all was stored: the operator may ballot again.
+    SetBusyCursor(false);
+    ProgressBar_Vote->setValue(0);
+    m_form.SetMenuEnabled(m_form.state().VotingActive == 0);
+    Btn_VoteStart->setEnabled(RefreshMode == 0);
+    Btn_ResultView->setEnabled(true);
+    if (error)
+        dialogs().error(failure);
+    else
+        dialogs().message(failure);
 }
 
 std::optional<int> VotePage::VerdictPercent()
@@ -880,7 +972,7 @@ void VotePage::StoreResult(const QString &tag, const QList<int> &results, std::o
     r.waitNames = std::move(names);
     r.date = locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ")
         + locale.toString(now.time(), QLocale::LongFormat);
-    r.runKey = m_runKey;
+    r.runKey = m_tallyRun;
     m_form.app().dataModule().StoreBallotResult(r);
 }
 

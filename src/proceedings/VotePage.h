@@ -66,6 +66,10 @@ public:
     void Timer_AutoSignInTimer();
     // Ballot polls left unanswered for about 12 s: the ballot counts as ended.
     void BallotPollTimedOut();
+    // The stop's reply did not come in time (Er56).
+    void StopTimedOut();
+    // A refresh poll left unanswered (Err29).
+    void PollTimedOut();
 
     int LimitSeconds = 0;
     int RemainingSeconds = 0;
@@ -118,6 +122,8 @@ private:
     void PlayPromptSound();
     void DrawWedge();
     void UndoFailedStart();
+    // A tally that could not show or store its result: one message, the page ready again.
+    void TallyEnded(const QString &failure, bool error);
     void EndBallotRun();
     void FinishRefreshedBallot(const QString &stopTag);
     QString Lang(const char *key) const;
@@ -149,5 +155,8 @@ private:
 
     TFormVote &m_form;
     QString m_runKey;                    // one run of a ballot in the history
+    QString m_stopTag;                   // the stop of the running ballot
+    quint64 m_stopOp = 0;                // the stop awaiting its reply
+    QString m_tallyRun;                  // the run of the reply being tallied
     std::optional<int> m_startPercent;   // the pass percentage the ballot was started with
 };

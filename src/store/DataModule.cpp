@@ -130,8 +130,9 @@ void TFormDataModule::openDatabase()
     const QString file = databaseFile();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(file);
-    // Another program may hold the write lock for a moment.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // Another program may hold the write lock for a moment; the window never
+    // waits seconds for it: a post that cannot get it fails and says so.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=300"));
     if (!db.open())
         throw DatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, db.lastError().text()));
 

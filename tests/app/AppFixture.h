@@ -3,6 +3,7 @@
 #include "PtyPair.h"
 #include "ScriptedDialogs.h"
 #include "TestData.h"
+#include "WaitUntil.h"
 
 #include "app/Tessaro.h"
 #include "base/Timing.h"
@@ -10,6 +11,7 @@
 #include "link/HostLink.h"
 #include "store/IniFile.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -50,11 +52,13 @@ struct AppFixture
         app->state.HostReady = true;
     }
 
-    // The host answers; the chunk is handled once the 80 ms gap has passed.
-    void hostSends(const QByteArray &bytes) const
+    // The host answers; returns once the link has handled its chunks (after
+    // the 80 ms gap), however busy the machine.
+    void hostSends(const QByteArray &bytes, int chunks = 1) const
     {
+        QSignalSpy spy(&link().serial(), &SerialLink::chunkReceived);
         host.write(bytes);
-        QTest::qWait(160);
+        QVERIFY(WaitUntil([&spy, chunks] { return spy.count() >= chunks; }, 30000));
     }
 
     // What the program wrote to the host within the time.

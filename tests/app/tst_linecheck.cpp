@@ -57,7 +57,7 @@ void TestLineCheck::replyListsUnitsWithCounts()
     LineCheckPage &page = vote.lineCheckPage();
 
     QTest::mouseClick(page.BitBtn_LineChk, Qt::LeftButton);
-    QCOMPARE(f.host.read(3, 1000), Bytes({0xF0, 0xE0, 0x2F}));
+    QCOMPARE(f.host.read(3, 10000), Bytes({0xF0, 0xE0, 0x2F}));
     QVERIFY(!page.BitBtn_LineChk->isEnabled());
     QCOMPARE(page.Label_OnLine->text(), lang("ViewOnline"));
     QCOMPARE(textColour(page.Label_OnLine), QColor(Qt::gray));
@@ -79,7 +79,7 @@ void TestLineCheck::replyListsUnitsWithCounts()
     QVERIFY(page.BitBtn_LineChk->isEnabled());
     QVERIFY(!vote.Timer_LineChk->isActive());
     QCOMPARE(page.ProgressBar_LineChk->value(), 0);
-    QCOMPARE(f.link().OperationTag, Tag::DoNothing);
+    QCOMPARE(f.link().OperationTag(), Tag::DoNothing);
 }
 
 void TestLineCheck::chunkAfterReplyIsIgnored()
@@ -108,8 +108,8 @@ void TestLineCheck::timeOutWarnsOnceAndLateReplyIsStillShown()
     f.dialogs.clear();
 
     QTest::mouseClick(page.BitBtn_LineChk, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")), 1, 5000);
-    QCOMPARE(int(f.app->state.ReplyTicks), 61);
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")), 1, 20000);
+    QCOMPARE(int(f.app->state.ReplyTicks), 0);
     QTest::qWait(300);
     QCOMPARE(f.dialogs.count(QStringLiteral("warning")), 1);
     QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" 系统提示!"));
@@ -117,11 +117,12 @@ void TestLineCheck::timeOutWarnsOnceAndLateReplyIsStillShown()
     QVERIFY(page.BitBtn_LineChk->isEnabled());
     QCOMPARE(f.app->state.VotingActive, 0);
     QVERIFY(vote.findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled());
-    QCOMPARE(f.link().OperationTag, Tag::LineCheck);
+    // A late reply is still the line check's own.
+    QCOMPARE(f.link().OperationTag(), Tag::LineCheck);
 
     f.hostSends(Bytes({0, 7}));
     QCOMPARE(page.StringGrid_LineChk->RowCount(), 3);
-    QCOMPARE(f.link().OperationTag, Tag::DoNothing);
+    QCOMPARE(f.link().OperationTag(), Tag::DoNothing);
 }
 
 void TestLineCheck::testModeDoesNothing()

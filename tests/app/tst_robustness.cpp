@@ -38,7 +38,7 @@ void TestRobustness::randomChunksUnderEveryTag()
         QByteArray chunk(lengths[round], Qt::Uninitialized);
         for (char &c : chunk)
             c = char(random.bounded(256));
-        f.link().OperationTag = tag;
+        f.link().Await(tag);
         f.link().SPCommReceiveData(chunk);
         QCOMPARE(f.link().ReplyBuffer().size(), 1024);
     }

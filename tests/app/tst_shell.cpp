@@ -184,7 +184,7 @@ void TestShell::closeAfterSignInStartResetsTwice()
     QCOMPARE(f.dialogs.count(QStringLiteral("question")), 1);
     QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" Message "));
     // Both frames left before the port closed.
-    QCOMPARE(f.host.read(6, 1000), Bytes({0xF8, 0xE0, 0x27, 0xF8, 0xE0, 0x27}));
+    QCOMPARE(f.host.read(6, 10000), Bytes({0xF8, 0xE0, 0x27, 0xF8, 0xE0, 0x27}));
     QCOMPARE(sentAt.size(), 2);
     QVERIFY2(sentAt[1] - sentAt[0] >= 95 && sentAt[1] - sentAt[0] < 300,
              qPrintable(QString::number(sentAt[1] - sentAt[0])));

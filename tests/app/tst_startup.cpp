@@ -240,9 +240,13 @@ void TestStartup::helloReply()
     TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
 
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
-    QCOMPARE(f.host.read(3, 1000), Bytes({0xF0, 0xC0, 0x4F}));
+    QCOMPARE(f.host.read(3, 10000), Bytes({0xF0, 0xC0, 0x4F}));
     QVERIFY(dlg.PortConfirmed);
-    f.hostSends(reply);
+    // The reply, not the time-out, is under test: however slow the machine.
+    dlg.Timer->stop();
+    f.host.write(reply);
+    // Every reply ends the dialog one way or the other.
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 30000);
 
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")), Texts(messages));
     QCOMPARE(f.app->state.HostReady, accepted);
@@ -250,7 +254,7 @@ void TestStartup::helloReply()
     QVERIFY(!dlg.isVisible());
     QCOMPARE(f.app->welcome().isVisible(), accepted);
     QCOMPARE(f.app->ended(), !accepted);
-    QCOMPARE(f.link().OperationTag, Tag::DoNothing);
+    QCOMPARE(f.link().OperationTag(), Tag::DoNothing);
     QCOMPARE(f.app->dataModule().ReadStoredPortName(), QStringLiteral("COM1"));
 }
 
@@ -260,8 +264,8 @@ void TestStartup::noReplyKeepsDialogForAnotherTry()
     TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
 
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
-    QCOMPARE(f.host.read(3, 1000), Bytes({0xF0, 0xC0, 0x4F}));
-    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("message")), 1, 3000);
+    QCOMPARE(f.host.read(3, 10000), Bytes({0xF0, 0xC0, 0x4F}));
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("message")), 1, 20000);
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")).first(), lang("FrmUart", "MsgPcModErr"));
     QVERIFY(!f.link().IsPortOpen());
     QVERIFY(dlg.isVisible());
@@ -270,9 +274,10 @@ void TestStartup::noReplyKeepsDialogForAnotherTry()
 
     // A second try on the same port gets its answer.
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
-    QCOMPARE(f.host.read(3, 1000), Bytes({0xF0, 0xC0, 0x4F}));
-    f.hostSends(Bytes({0xF0, 0xF1, 0xF3}));
-    QVERIFY(f.app->state.HostReady);
+    QCOMPARE(f.host.read(3, 10000), Bytes({0xF0, 0xC0, 0x4F}));
+    dlg.Timer->stop();
+    f.host.write(Bytes({0xF0, 0xF1, 0xF3}));
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.HostReady, 30000);
     QVERIFY(f.app->welcome().isVisible());
 }
 
@@ -365,7 +370,7 @@ void TestStartup::versionReport()
     QFETCH(QByteArray, reply);
     QFETCH(bool, notice);
     AppFixture f;
-    f.link().OperationTag = Tag::GetMcuVer;
+    f.link().Await(Tag::GetMcuVer);
     f.link().SPCommReceiveData(reply);
 
     const QStringList shown = f.dialogs.texts(QStringLiteral("message"));
@@ -379,7 +384,7 @@ void TestStartup::versionReport()
     QVERIFY(text.contains(QStringLiteral("Unit Firmware: 9. 10. 11. 12             \n")));
     QVERIFY(text.contains(QStringLiteral("Hub Firmware: 13. 14. 15. 16             \n")));
     QCOMPARE(text.endsWith(QStringLiteral("\nNotice: The hardware should be updated,ID>11.9.15, Err317.")), notice);
-    QCOMPARE(f.link().OperationTag, Tag::DoNothing);
+    QCOMPARE(f.link().OperationTag(), Tag::DoNothing);
 }
 
 // A short reply after a long line-check reply: the buffer still holds the
@@ -404,9 +409,9 @@ void TestStartup::shortVersionReplyShowsNoOlderBytes()
     QFETCH(QString, hub);
     QFETCH(bool, notice);
     AppFixture f;
-    f.link().OperationTag = Tag::LineCheck;
+    f.link().Await(Tag::LineCheck);
     f.link().SPCommReceiveData(QByteArray(200, char(0xAA)));
-    f.link().OperationTag = Tag::GetMcuVer;
+    f.link().Await(Tag::GetMcuVer);
     f.link().SPCommReceiveData(reply);
 
     const QStringList shown = f.dialogs.texts(QStringLiteral("message"));

@@ -246,15 +246,15 @@ void TestCameraPage::readBack()
     f.page->CmbBx_CamTyp->setCurrentIndex(4);
     f.page->CmbBx_CamBps->setCurrentIndex(6);
     if (!earlier.isEmpty()) {
-        f.link().OperationTag = Tag::DoNothing;
+        f.link().Await(Tag::DoNothing);
         f.link().SPCommReceiveData(earlier);
     }
-    f.link().OperationTag = Tag::GetVideoSet;
+    f.link().Await(Tag::GetVideoSet);
     f.link().SPCommReceiveData(reply);
     QCOMPARE(f.page->ComboBox_VidoNum->currentIndex(), indices[0]);
     QCOMPARE(f.page->CmbBx_CamTyp->currentIndex(), indices[1]);
     QCOMPARE(f.page->CmbBx_CamBps->currentIndex(), indices[2]);
-    QCOMPARE(f.link().OperationTag, Tag::DoNothing);
+    QCOMPARE(f.link().OperationTag(), Tag::DoNothing);
     // The operator confirms to store; the read-back writes nothing.
     QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("CamNum")), QStringLiteral("0"));
 }
@@ -265,7 +265,7 @@ void TestCameraPage::readBackButtonAsksUnderItsTag()
     f.frames.clear();
     f.click(QStringLiteral("BitBtn_GetCameraSet"));
     QCOMPARE(f.frames, QStringList{"e0 e1"});
-    QCOMPARE(f.link().OperationTag, Tag::GetVideoSet);
+    QCOMPARE(f.link().OperationTag(), Tag::GetVideoSet);
     QVERIFY(f.page->BitBtn_GetCameraSet->isEnabled());
 }
 

@@ -431,8 +431,9 @@ void TestSeatMap::opensFromTheControlPage()
     QVERIFY(f.map->isVisible());
     QVERIFY(f.map->isModal());
     QVERIFY(!button->isEnabled());
-    QCOMPARE(f.link().OperationTag, Tag::MeetingPlace);
-    QVERIFY(WaitUntil([&f] { return f.map->MapInitDone; }, 15000));
+    QVERIFY(WaitUntil([&f] { return f.map->MapInitDone; }, 30000));
+    // The page's state query has ended: what the host says now is the map's.
+    QVERIFY(WaitUntil([&f] { return f.link().OperationTag() == Tag::MeetingPlace; }, 30000));
     QVERIFY(f.map->close());
     QVERIFY(button->isEnabled());
     QVERIFY(!BusyCursorShown());

@@ -66,15 +66,18 @@ struct Page
     void showTab()
     {
         vote.ShowPage(4);
-        QVERIFY(QTest::qWaitFor([this] { return !vote.Timer_Tone->isActive(); }));
+        QVERIFY(QTest::qWaitFor([this] { return !vote.Timer_Tone->isActive(); }, 30000));
+        // Every frame sent so far off the wire, however late the link writes it.
+        const qsizetype sent = frames.count() * 3;
         frames.clear();
-        f.host.readFor(20);
+        QCOMPARE(f.host.read(sent, 30000).size(), sent);
     }
     void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     // The state query answered by the host.
     void reply(const QByteArray &bytes)
     {
-        f.link().OperationTag = Tag::CheckSysSet;
+        if (f.link().OperationTag() != Tag::CheckSysSet)
+            f.link().Await(Tag::CheckSysSet);
         f.link().SPCommReceiveData(bytes);
     }
 };
@@ -256,7 +259,7 @@ void TestSystemSet::framesAndKeys()
         const QByteArray pair = QByteArray::fromHex(f.toLatin1());
         wire += HostFrame(quint8(pair[0]), quint8(pair[1]));
     }
-    QCOMPARE(p.f.host.read(wire.size(), 1000), wire);
+    QCOMPARE(p.f.host.read(wire.size(), 10000), wire);
     if (action == "chair" && !frames.isEmpty())
         QCOMPARE(int(p.f.app->state.ChairmanCount), entry.toInt() + 1);
     if (action == "count" && !frames.isEmpty()) {
@@ -480,12 +483,14 @@ void TestSystemSet::tabShowRestoresAndQueriesOnce()
     QVERIFY(!s.Btn_OpenGrndFrm->isEnabled());
     QCOMPARE(s.RadioGroup_AutoOpen->ItemIndex(), 1);
     // First show with the host answered: the state query goes out.
-    QCOMPARE(p.f.link().OperationTag, Tag::CheckSysSet);
+    QCOMPARE(p.f.link().OperationTag(), Tag::CheckSysSet);
     QVERIFY(!s.Btn_ViewModeState->isEnabled());
     QCOMPARE(s.reportLine(7), lang("MsgStateNotOK"));
     QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
     QCOMPARE(Sent(p.frames).first(), QStringLiteral("E0 E0"));
-    // The restored levels went through the level timer: the last one changed is sent.
+    // The restored levels went through the level timer: the last one changed
+    // is sent, once the query has ended (here by its time-out).
+    QTRY_COMPARE_WITH_TIMEOUT(Sent(p.frames).size(), 2, 30000);
     QCOMPARE(Sent(p.frames).mid(1), QStringList{"E4 15"});
 
     p.frames.clear();
@@ -600,7 +605,7 @@ void TestSystemSet::stateReply()
         total += h.toInt();
     QCOMPARE(hub.Edit_Mtotal->text(), QString::number(total));
     QVERIFY(p.f.app->state.HostReady);
-    QCOMPARE(p.f.link().OperationTag, Tag::DoNothing);
+    QCOMPARE(p.f.link().OperationTag(), Tag::DoNothing);
     QVERIFY(s.Btn_ViewModeState->isEnabled());
     QVERIFY(!BusyCursorShown());
     QVERIFY(!p.vote.Timer_ChkSysSet->isActive());
@@ -641,10 +646,10 @@ void TestSystemSet::stateQueryTimesOutAndKeepsTheTag()
     p.showTab();
     p.click(p.page.Btn_ViewModeState);
     QVERIFY(!p.page.Btn_ViewModeState->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(p.page.Btn_ViewModeState->isEnabled(), Timing::interval(2000) + 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.page.Btn_ViewModeState->isEnabled(), 30000);
     QVERIFY(!BusyCursorShown());
     QCOMPARE(p.page.reportLine(7), lang("MsgStateNotOK"));
-    QCOMPARE(p.f.link().OperationTag, Tag::CheckSysSet);
+    QCOMPARE(p.f.link().OperationTag(), Tag::CheckSysSet);
     QVERIFY(p.f.dialogs.shown.isEmpty());
     // A late reply is still shown.
     p.f.hostSends(Reply(35, {{0, 12}}));
@@ -775,7 +780,7 @@ void TestSystemSet::hubFieldsFromALongReplyAndGet()
     hub.show();
     p.click(hub.Btn_Hub_Get);
     QCOMPARE(Sent(p.frames), QStringList{"E0 E0"});
-    QCOMPARE(p.f.link().OperationTag, Tag::CheckSysSet);
+    QCOMPARE(p.f.link().OperationTag(), Tag::CheckSysSet);
     QVERIFY(hub.Btn_Hub_Get->isEnabled());
     p.f.hostSends(Reply(35, {{31, 5}, {32, 6}, {33, 7}, {34, 8}}));
     QCOMPARE(hub.Edit_M4->text(), QStringLiteral("8"));

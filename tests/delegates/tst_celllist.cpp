@@ -193,7 +193,7 @@ void TestCellList::countButtons()
     }
     // The handler waits the (scaled) 500 ms between the frames before it returns.
     QVERIFY(clock.elapsed() >= Timing::interval(500) - 5);
-    QCOMPARE(f.host.read(6, 1000), sent);
+    QCOMPARE(f.host.read(6, 10000), sent);
     QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), key), text);
     QCOMPARE(f.app->state.ExpectedCount, quint16(expected ? text.toInt() : 40));
     QCOMPARE(f.app->state.SignedInCount, quint16(7));

@@ -32,7 +32,7 @@ public:
         m_sim.setArguments(lineArgs + QStringList{QStringLiteral("--log"), m_dir.filePath(QStringLiteral("hostsim.log"))}
                            + simArgs);
         m_sim.start();
-        if (!m_sim.waitForStarted(5000) || !m_sim.waitForReadyRead(5000))
+        if (!m_sim.waitForStarted(30000) || !m_sim.waitForReadyRead(30000))
             qWarning("host simulator did not start");
         const QByteArray first = m_sim.readLine().trimmed();
         if (line == Line::Tcp) {
@@ -61,12 +61,18 @@ public:
     // What COM1 stands for: the link path or "tcp://127.0.0.1:PORT".
     QString address() const { return m_address; }
 
-    // One command line to the simulator.
+    // One command line to the simulator; returns once the simulator has run
+    // it (its log shows it), however busy the machine. A line behind a
+    // "waitfor" runs when that state has come.
     void sim(const QByteArray &command)
     {
+        const qsizetype before = simLog().count("cmd: ");
         m_sim.write(command + '\n');
-        m_sim.waitForBytesWritten(1000);
-        QTest::qWait(50);
+        m_sim.waitForBytesWritten(10000);
+        QElapsedTimer clock;
+        clock.start();
+        while (simLog().count("cmd: ") <= before && clock.elapsed() < 30000)
+            QTest::qWait(10);
     }
 
     // The simulator's own account of its model (its `show` command).

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 // Login with the empty first-start password, confirm COM1, click the splash
 // away: the main window is up with the host answered. Call through QVERIFY's
@@ -27,7 +28,9 @@ inline void E2eStartUp(E2eFixture &f)
     QVERIFY(port->isVisible());
     QCOMPARE(port->SelectedPort(), 0);
     QTest::mouseClick(port->findChild<QPushButton *>(QStringLiteral("BitBtn_OK")), Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(app.state.HostReady, f.simLog().constData(), 3000);
+    // The simulator answers; a busy machine must not turn that into a time-out.
+    port->Timer->stop();
+    QTRY_VERIFY2_WITH_TIMEOUT(app.state.HostReady, f.simLog().constData(), 30000);
     QVERIFY(!port->isVisible());
     TFormWelcom &splash = app.welcome();
     QVERIFY(splash.isVisible());

@@ -46,7 +46,7 @@ void TestEndToEnd::loginPortSplashAndLineCheck()
 
     QTest::mouseClick(vote.findChild<QPushButton *>(QStringLiteral("BitBtn_LineChk")), Qt::LeftButton);
     auto *grid = vote.findChild<StringGrid *>(QStringLiteral("StringGrid_LineChk"));
-    QTRY_COMPARE_WITH_TIMEOUT(grid->RowCount(), 13, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(grid->RowCount(), 13, 30000);
     const QString online = QStringLiteral("   ") + ReadLangText(QStringLiteral("PageCheck"), QStringLiteral("GridOnline"));
     for (int unit = 1; unit <= 12; ++unit) {
         QCOMPARE(grid->Cell(0, unit), QStringLiteral("   %1").arg(unit));
@@ -55,7 +55,7 @@ void TestEndToEnd::loginPortSplashAndLineCheck()
     }
     const QString onLine = ReadLangText(QStringLiteral("PageCheck"), QStringLiteral("ViewOnline"));
     QCOMPARE(vote.findChild<QLabel *>(QStringLiteral("Label_OnLine"))->text(), onLine + QStringLiteral("10"));
-    QCOMPARE(f.app->link().OperationTag, Tag::DoNothing);
+    QCOMPARE(f.app->link().OperationTag(), Tag::DoNothing);
     QVERIFY(f.dialogs.texts(QStringLiteral("warning")).isEmpty());
 }
 
@@ -68,7 +68,7 @@ void TestEndToEnd::versionReportFromTheHost()
     vote.ShowPage(7);
     auto *picture = vote.findChild<QLabel *>(QStringLiteral("Image_About"));
     QTest::mouseDClick(picture, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("message")), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("message")), 1, 30000);
     const QString report = f.dialogs.texts(QStringLiteral("message")).first();
     QVERIFY2(report.contains(QStringLiteral("Main Core: 11. 9. 15. 1 \n")), qPrintable(report));
     QVERIFY(report.contains(QStringLiteral("Hub Firmware: 9. 8. 7. 6")));

@@ -48,10 +48,10 @@ void TestEndToEndBallot::ready(E2eFixture &f, int signedIn)
     vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
     SignInPage &signIn = vote.signInPage();
     QTest::mouseClick(signIn.Btn_SignInStart, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 30000);
     f.sim(QStringLiteral("signin 1-%1").arg(signedIn).toLatin1());
     QTest::mouseClick(signIn.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().right(2000).constData(), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().right(2000).constData(), 30000);
     QCOMPARE(int(f.app->state.SignedInCount), signedIn);
     vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
 }
@@ -75,11 +75,11 @@ void TestEndToEndBallot::startBallot(E2eFixture &f, int type, bool refresh)
 void TestEndToEndBallot::stopAndWaitForResult(E2eFixture &f)
 {
     VotePage &page = f.app->vote().votePage();
-    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 30000);
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_VoteStart->isEnabled() && page.RefreshMode == 0
-                                  && f.app->link().OperationTag == Tag::DoNothing,
-                              f.simLog().right(2000).constData(), 5000);
+                                  && f.app->link().OperationTag() == Tag::DoNothing,
+                              f.simLog().right(2000).constData(), 30000);
 }
 
 QString TestEndToEndBallot::stored(E2eFixture &f, const char *field)
@@ -155,7 +155,7 @@ void TestEndToEndBallot::appraisalWithAutomaticRefresh()
     QCOMPARE(page.RefreshMode, 2);
     f.sim("appraise 1-3 satisfied");
     // A poll reply is stored at once: the proposal counts as balloted.
-    QTRY_COMPARE_WITH_TIMEOUT(stored(f, "ResultD1"), QStringLiteral("3"), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(stored(f, "ResultD1"), QStringLiteral("3"), 30000);
     QCOMPARE(stored(f, "VoteYesOrNo"), QStringLiteral("Yes"));
     QVERIFY(page.RichEdit_ResultView->toPlainText().contains(
         ReadLangText(QStringLiteral("PageVote"), QStringLiteral("TxtPingYiStart_0"))));

@@ -49,7 +49,7 @@ void TestEndToEndControl::query(E2eFixture &f, SystemSetPage &page)
 {
     QTest::mouseClick(page.Btn_ViewModeState, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(page.reportLine(7) == ReadLangText("PagSysSet", "MsgStateOK"), f.simLog().constData(),
-                              3000);
+                              30000);
 }
 
 void TestEndToEndControl::stateQueryShowsTheHostsSettings()
@@ -160,7 +160,7 @@ void TestEndToEndControl::hubCountsSetAndReadBack()
         e->setText(QStringLiteral("1"));
     QCOMPARE(hub.Edit_Mtotal->text(), QStringLiteral("4"));
     QTest::mouseClick(hub.Btn_Hub_Get, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(hub.Edit_Mtotal->text(), QStringLiteral("260"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(hub.Edit_Mtotal->text(), QStringLiteral("260"), 30000);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(edits[i]->text(), counts[i]);
     QCOMPARE(f.dialogs.texts(QStringLiteral("question")), QStringList{"确认要设置HUB集线主机 1-4 路的数量吗?"});

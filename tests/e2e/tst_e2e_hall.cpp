@@ -40,7 +40,7 @@ void TestEndToEndHall::openPage(E2eFixture &f, int page)
     vote.ShowPage(page);
     // The control page's first show asks the host for its state: let that reply
     // land before the map's own line check, or the two run together on the wire.
-    QTRY_VERIFY_WITH_TIMEOUT(link.OperationTag == Tag::DoNothing || link.OperationTag.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.OperationTag() == Tag::DoNothing || link.OperationTag().isEmpty(), 30000);
     QTest::qWait(150);
 }
 
@@ -56,31 +56,31 @@ void TestEndToEndHall::seatMapFollowsSpeaking()
 
     QTest::mouseClick(f.app->vote().systemSetPage().Btn_OpenGrndFrm, Qt::LeftButton);
     QVERIFY(map.isVisible());
-    QTRY_VERIFY2_WITH_TIMEOUT(map.MapInitDone, f.simLog().constData(), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(map.MapInitDone, f.simLog().constData(), 30000);
     QCOMPARE(map.OfflineList, QList<quint8>{3});
     QCOMPARE(colour(3), TFrm_MeetingPlace::Offline);
     QCOMPARE(colour(5), TFrm_MeetingPlace::Idle);
 
     // A unit asks to speak (first in the queue: next), another asks after it.
     f.sim("request 5");
-    QTRY_COMPARE_WITH_TIMEOUT(colour(5), TFrm_MeetingPlace::Next, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(5), TFrm_MeetingPlace::Next, 30000);
     f.sim("request 6");
-    QTRY_COMPARE_WITH_TIMEOUT(colour(6), TFrm_MeetingPlace::Applies, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(6), TFrm_MeetingPlace::Applies, 30000);
     // It speaks, and the one after it is next.
     f.sim("speak 5");
-    QTRY_COMPARE_WITH_TIMEOUT(colour(5), TFrm_MeetingPlace::Speaking, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(colour(6), TFrm_MeetingPlace::Next, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(5), TFrm_MeetingPlace::Speaking, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(6), TFrm_MeetingPlace::Next, 30000);
     // It stops.
     f.sim("release 5");
-    QTRY_COMPARE_WITH_TIMEOUT(colour(5), TFrm_MeetingPlace::Idle, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(5), TFrm_MeetingPlace::Idle, 30000);
 
     // Opened from the map, closed by the host's close all.
     map.Edit_Num->setText(QStringLiteral("8"));
     QTest::mouseClick(map.Bitn_OpenCell, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(f.simLog().contains("open unit 8"), f.simLog().constData(), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.simLog().contains("open unit 8"), f.simLog().constData(), 30000);
     QCOMPARE(colour(8), TFrm_MeetingPlace::Speaking);
     QTest::mouseClick(map.Bitn_CloseAllCell, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(f.simLog().contains("close all units"), f.simLog().constData(), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.simLog().contains("close all units"), f.simLog().constData(), 30000);
     for (int n = 1; n <= 12; ++n)
         QCOMPARE(colour(n), n == 3 ? TFrm_MeetingPlace::Offline : TFrm_MeetingPlace::Idle);
     QTest::qWait(300); // the host's "all closed" changes nothing more
@@ -89,7 +89,7 @@ void TestEndToEndHall::seatMapFollowsSpeaking()
 
     QTest::mouseClick(map.Bitn_Exit, Qt::LeftButton);
     QVERIFY(!map.isVisible());
-    QTRY_VERIFY2_WITH_TIMEOUT(f.simLog().contains("seat-map reports off"), f.simLog().constData(), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.simLog().contains("seat-map reports off"), f.simLog().constData(), 30000);
     QVERIFY(f.app->vote().systemSetPage().Btn_OpenGrndFrm->isEnabled());
     // Reports are off: the host says nothing more.
     f.sim("speak 9");
@@ -106,17 +106,17 @@ void TestEndToEndHall::cameraReadBackShowsTheHostsSettings()
     QCOMPARE(page.ComboBox_VidoNum->currentIndex(), 0);
 
     QTest::mouseClick(page.BitBtn_GetCameraSet, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page.ComboBox_VidoNum->currentIndex(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(page.ComboBox_VidoNum->currentIndex(), 2, 30000);
     QCOMPARE(page.CmbBx_CamTyp->currentIndex(), 1);
     QCOMPARE(page.CmbBx_CamBps->currentIndex(), 5);
-    QCOMPARE(f.app->link().OperationTag, Tag::DoNothing);
+    QCOMPARE(f.app->link().OperationTag(), Tag::DoNothing);
 
     // Chosen on the page, the host keeps it and reads it back.
     page.ComboBox_VidoNum->setCurrentIndex(5);
     QTest::mouseClick(page.Button_SeleVidoNum, Qt::LeftButton);
     page.ComboBox_VidoNum->setCurrentIndex(0);
     QTest::mouseClick(page.BitBtn_GetCameraSet, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page.ComboBox_VidoNum->currentIndex(), 5, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(page.ComboBox_VidoNum->currentIndex(), 5, 30000);
 }
 
 QTEST_MAIN(TestEndToEndHall)

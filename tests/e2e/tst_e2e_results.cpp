@@ -57,13 +57,13 @@ void TestEndToEndResults::voteResultShowsTheStoredCounts()
         return;
     VotePage &page = f.app->vote().votePage();
     page.Btn_VoteStart->click();
-    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("start"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("start"), 30000);
     f.sim("press 1-5 for");
     f.sim("press 6,7 against");
     f.sim("press 8 abstain");
     QTest::qWait(200);
     page.Btn_VoteStop->click();
-    QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_ResultView->isEnabled(), f.simLog().constData(), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_ResultView->isEnabled(), f.simLog().constData(), 30000);
 
     page.Btn_ResultView->click();
     TFormResultView &rv = f.app->resultView();
@@ -102,7 +102,7 @@ void TestEndToEndResults::appraisalDetailListShowsWhoPressedWhat()
     f.sim("appraise 1,2 satisfied");
     f.sim("appraise 3 basic");
     f.sim("appraise 4 not");
-    QTRY_COMPARE_WITH_TIMEOUT(grid.Cell(3, 4), QStringLiteral("   弃权"), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.Cell(3, 4), QStringLiteral("   弃权"), 30000);
     QCOMPARE(grid.RowCount(), 13);
     QCOMPARE(grid.Cell(2, 1), QStringLiteral("   是"));
     QCOMPARE(grid.Cell(3, 1), QStringLiteral("   赞成"));

@@ -29,7 +29,7 @@ SignInPage &openSignInPage(E2eFixture &f)
 void startSignIn(E2eFixture &f, SignInPage &page)
 {
     QTest::mouseClick(page.Btn_SignInStart, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 30000);
 }
 } // namespace
 
@@ -55,7 +55,7 @@ void TestE2eSignIn::unitsSignInAndOperatorEnds()
     startSignIn(f, page);
     f.sim("signin 1,2,5,12");
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().constData(), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().constData(), 30000);
 
     const QList<int> signedIn{1, 2, 5, 12};
     StringGrid *grid = page.StringGrid_SignIn;
@@ -92,17 +92,17 @@ void TestE2eSignIn::realTimeDisplayFollowsPresses()
     page.CheckBox_AutoSignIn->setChecked(true);
     startSignIn(f, page);
     f.sim("signin 3");
-    QTRY_COMPARE_WITH_TIMEOUT(f.app->state.SignedInCount, quint16(1), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.app->state.SignedInCount, quint16(1), 30000);
     QCOMPARE(page.StringGrid_SignIn->Cell(2, 3), QStringLiteral("   ") + lang("GridLogin"));
     f.sim("signin 4,7");
-    QTRY_COMPARE_WITH_TIMEOUT(f.app->state.SignedInCount, quint16(3), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.app->state.SignedInCount, quint16(3), 30000);
     // Still open: menus locked, the screen invites more presses.
     QVERIFY(!f.app->vote().findChild<QAction *>(QStringLiteral("Menu_Sign"))->isEnabled());
     QVERIFY(f.app->view().RichEdit_View->toPlainText().contains(lang("TxtPlesPress_2")));
     QVERIFY(f.simLog().contains("sign-in again"));
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
     QVERIFY(!f.app->vote().Timer_AutoSignIn->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_SignInStart->isEnabled() && !f.app->vote().Timer_SignIn->isActive(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_SignInStart->isEnabled() && !f.app->vote().Timer_SignIn->isActive(), 30000);
     QCOMPARE(f.app->state.SignedInCount, quint16(3));
     QVERIFY(f.dialogs.texts(QStringLiteral("warning")).isEmpty());
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
@@ -116,7 +116,7 @@ void TestE2eSignIn::silentHostGivesErr29()
     startSignIn(f, page);
     f.sim("fault noreply");
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")), 1, 30000);
     QCOMPARE(f.dialogs.texts(QStringLiteral("warning")).first(),
              QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
     QVERIFY(!f.app->state.SignInDone);
@@ -134,13 +134,13 @@ void TestE2eSignIn::moreThanExpectedNeverWraps()
     QVERIFY(list.isVisible());
     list.Edit_MustCome->setText(QStringLiteral("2"));
     QTest::mouseClick(list.Bitn_SetMustCome, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("must-come count"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("must-come count"), 30000);
     list.close();
     QCOMPARE(f.app->state.ExpectedCount, quint16(2));
     startSignIn(f, page);
     f.sim("signin 1-5");
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 30000);
     QCOMPARE(page.Label_NotCome->text(), QStringLiteral("人数设置有误!"));
     TFrm_View &view = f.app->view();
     for (const QString &shown : {view.RichEdit_View->toPlainText(), view.Lab_Hd2->text(), page.Label_NotCome->text(),
@@ -157,14 +157,14 @@ void TestE2eSignIn::secondSignInKeepsSignInDone()
     startSignIn(f, page);
     f.sim("signin 2");
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 30000);
     QTest::mouseClick(page.Btn_SignInStart_Aga, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in again"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in again"), 30000);
     QVERIFY(f.app->state.SignInDone);
     QCOMPARE(page.StringGrid_SignIn->RowCount(), 2);
     f.sim("signin 5");
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page.StringGrid_SignIn->RowCount(), 7, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(page.StringGrid_SignIn->RowCount(), 7, 30000);
     QCOMPARE(page.StringGrid_SignIn->Cell(2, 2), QStringLiteral("   ") + lang("GridLogin"));
     QCOMPARE(page.StringGrid_SignIn->Cell(2, 5), QStringLiteral("   ") + lang("GridLogin"));
 }

@@ -36,10 +36,10 @@ void TestEndToEndTcp::signIn(E2eFixture &f, int units)
     vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
     SignInPage &page = vote.signInPage();
     QTest::mouseClick(page.Btn_SignInStart, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 30000);
     f.sim(QStringLiteral("signin 1-%1").arg(units).toLatin1());
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().right(2000).constData(), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().right(2000).constData(), 30000);
     QCOMPARE(int(f.app->state.SignedInCount), units);
 }
 
@@ -78,10 +78,10 @@ void TestEndToEndTcp::startUpSignInAndVote()
     f.sim("press 1-7 for");
     f.sim("press 8 against");
     VotePage &page = f.app->vote().votePage();
-    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 30000);
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_VoteStart->isEnabled() && f.app->link().OperationTag == Tag::DoNothing,
-                              f.simLog().right(2000).constData(), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_VoteStart->isEnabled() && f.app->link().OperationTag() == Tag::DoNothing,
+                              f.simLog().right(2000).constData(), 30000);
     QCOMPARE(page.BallotCounts, (std::array<int, 4>{7, 1, 0, 2}));
     QCOMPARE((QStringList{stored(f, "ResultD1"), stored(f, "ResultD2"), stored(f, "ResultD3"), stored(f, "NoPress")}),
              (QStringList{"7", "1", "0", "2"}));
@@ -105,14 +105,14 @@ void TestEndToEndTcp::connectionDroppedMidBallot()
     // The device server loses the line in the middle of the ballot.
     f.sim("drop");
     const QString lost = ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError"));
-    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.texts(QStringLiteral("message")).count(lost), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.texts(QStringLiteral("message")).count(lost), 1, 30000);
     QVERIFY(!f.app->link().IsPortOpen());
 
     // Stop: the frame has nowhere to go, the reply time-out tells the operator.
     VotePage &page = f.app->vote().votePage();
-    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 30000);
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")) == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")) == 1, 30000);
     QVERIFY(f.dialogs.texts(QStringLiteral("warning")).first().contains(QLatin1String("Er56")));
     QVERIFY(page.Btn_VoteStart->isEnabled());
 

@@ -5,6 +5,7 @@
 #include "link/HostLink.h"
 
 #include <QElapsedTimer>
+#include <stdexcept>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,14 +84,17 @@ private Q_SLOTS:
     void twoPartCount();
     void dispatch_data();
     void dispatch();
-    void handlerCannotKeepItsTag();
+    void nobodyWaits();
+    void handlerSeesItsOperation();
+    void handlerErrorEndsItsOperation();
+    void timeOutIsTheOperationsOwn();
     void longReply_data();
     void longReply();
     void oversizeChunkIsCut();
     void openFailure_data();
     void openFailure();
     void unplugShowsOneMessagePerCycle();
-    void latency();
+    void oneReplyIsOneChunk();
 };
 
 void TestHostLink::guard_data()
@@ -188,114 +192,185 @@ void TestHostLink::twoPartCount()
     Fixture f;
     f.state.HostReady = true;
 
-    // The host's side reads on its own thread, as the wire would: the first
-    // frame must be out while the window thread still pauses.
+    // The host's side reads on its own thread, as the wire would.
     QByteArray got;
-    qint64 firstAt = -1, secondAt = -1;
+    std::thread host([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (got.size() < 6 && waited.elapsed() < 30000)
+            got += f.pty.read(1, 50);
+    });
+    // When each frame is handed to the link, on the window thread.
     QElapsedTimer clock;
     clock.start();
-    std::thread host([&] {
-        while (got.size() < 6 && clock.elapsed() < 3000) {
-            got += f.pty.read(1, 50);
-            if (firstAt < 0 && got.size() >= 3)
-                firstAt = clock.elapsed();
-            if (secondAt < 0 && got.size() >= 6)
-                secondAt = clock.elapsed();
-        }
-    });
+    QList<qint64> handedAt;
+    QObject::connect(&f.link, &HostLink::frameSent, &f.link, [&] { handedAt << clock.elapsed(); });
     f.link.SendTwoPartCount(quint8(command), count);
     host.join();
 
     QCOMPARE(got.left(3).toHex(' '), first);
     QCOMPARE(got.mid(3).toHex(' '), second);
-    // 500 ms at the test's clock scale of 0.1.
-    QVERIFY2(secondAt - firstAt >= 40, qPrintable(QStringLiteral("frames %1 ms apart").arg(secondAt - firstAt)));
+    // 500 ms at the test's clock scale of 0.1 between the two.
+    QCOMPARE(handedAt.size(), 2);
+    QVERIFY2(handedAt[1] - handedAt[0] >= Timing::interval(500),
+             qPrintable(QStringLiteral("frames handed over %1 ms apart").arg(handedAt[1] - handedAt[0])));
 }
 
 void TestHostLink::dispatch_data()
 {
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("hook");     // empty: no handler runs
-    QTest::addColumn<QString>("tagAfter");
 
     const QString none;
-    QTest::newRow("SerchSpk") << Tag::SerchSpk << none << Tag::SerchSpk;
-    QTest::newRow("MeetingPlace") << Tag::MeetingPlace << "meetingPlace:4" << Tag::MeetingPlace;
-    QTest::newRow("AutoSerchSpk") << Tag::AutoSerchSpk << none << Tag::AutoSerchSpk;
-    QTest::newRow("LineCheck") << Tag::LineCheck << "lineCheck:4" << Tag::DoNothing;
-    QTest::newRow("SignIn") << Tag::SignIn << "signIn:4" << Tag::DoNothing;
-    QTest::newRow("CheckSysSet") << Tag::CheckSysSet << "checkSysSet:4" << Tag::DoNothing;
-    QTest::newRow("VoteStop") << Tag::VoteStop << "ballotResult:4" << Tag::DoNothing;
-    QTest::newRow("MarkStop") << Tag::MarkStop << "ballotResult:4" << Tag::DoNothing;
-    QTest::newRow("ThreeOneStop") << Tag::ThreeOneStop << "ballotResult:4" << Tag::DoNothing;
-    QTest::newRow("ThreeMuchStop") << Tag::ThreeMuchStop << "ballotResult:4" << Tag::DoNothing;
-    QTest::newRow("Vote_Brush") << Tag::Vote_Brush << "ballotResult:4" << Tag::DoNothing;
-    QTest::newRow("FiveOneStop") << Tag::FiveOneStop << "ballotResult:4" << Tag::DoNothing;
-    QTest::newRow("FiveMuchStop") << Tag::FiveMuchStop << "ballotResult:4" << Tag::DoNothing;
-    QTest::newRow("PingYiStop") << Tag::PingYiStop << "ballotResult:4" << Tag::DoNothing;
-    QTest::newRow("SeleTestCom") << Tag::SeleTestCom << none << Tag::SeleTestCom;
-    QTest::newRow("StartSeleTestCom") << Tag::StartSeleTestCom << "helloReply:4" << Tag::DoNothing;
-    QTest::newRow("GetMcuVer") << Tag::GetMcuVer << "versionReport:4" << Tag::DoNothing;
-    QTest::newRow("GetVideoSet") << Tag::GetVideoSet << "videoSet:4" << Tag::DoNothing;
-    QTest::newRow("DoNothing") << Tag::DoNothing << none << Tag::DoNothing;
-    QTest::newRow("empty at start") << QString() << none << QString();
-    QTest::newRow("unknown tag") << QStringLiteral("Whatever") << none << QStringLiteral("Whatever");
-    QTest::newRow("case matters") << QStringLiteral("linecheck") << none << QStringLiteral("linecheck");
-    QTest::newRow("no trimming") << QStringLiteral("LineCheck ") << none << QStringLiteral("LineCheck ");
+    QTest::newRow("LineCheck") << Tag::LineCheck << "lineCheck:4";
+    QTest::newRow("SignIn") << Tag::SignIn << "signIn:4";
+    QTest::newRow("CheckSysSet") << Tag::CheckSysSet << "checkSysSet:4";
+    QTest::newRow("VoteStop") << Tag::VoteStop << "ballotResult:4";
+    QTest::newRow("MarkStop") << Tag::MarkStop << "ballotResult:4";
+    QTest::newRow("ThreeOneStop") << Tag::ThreeOneStop << "ballotResult:4";
+    QTest::newRow("ThreeMuchStop") << Tag::ThreeMuchStop << "ballotResult:4";
+    QTest::newRow("Vote_Brush") << Tag::Vote_Brush << "ballotResult:4";
+    QTest::newRow("FiveOneStop") << Tag::FiveOneStop << "ballotResult:4";
+    QTest::newRow("FiveMuchStop") << Tag::FiveMuchStop << "ballotResult:4";
+    QTest::newRow("PingYiStop") << Tag::PingYiStop << "ballotResult:4";
+    QTest::newRow("StartSeleTestCom") << Tag::StartSeleTestCom << "helloReply:4";
+    QTest::newRow("GetMcuVer") << Tag::GetMcuVer << "versionReport:4";
+    QTest::newRow("GetVideoSet") << Tag::GetVideoSet << "videoSet:4";
+    QTest::newRow("MeetingPlace") << Tag::MeetingPlace << "meetingPlace:4";
+    QTest::newRow("SerchSpk: nothing") << Tag::SerchSpk << none;
+    QTest::newRow("unknown tag") << QStringLiteral("Whatever") << none;
+    QTest::newRow("case matters") << QStringLiteral("linecheck") << none;
+    QTest::newRow("no trimming") << QStringLiteral("LineCheck ") << none;
 }
 
 void TestHostLink::dispatch()
 {
     QFETCH(QString, tag);
     QFETCH(QString, hook);
-    QFETCH(QString, tagAfter);
     Fixture f;
-    f.link.OperationTag = tag;
+    QCOMPARE(f.link.OperationTag(), Tag::DoNothing);
+    f.link.Await(tag);
+    QCOMPARE(f.link.OperationTag(), tag);
     QVERIFY(f.reply(QByteArray::fromHex("0a0b0c0d")));
     QCOMPARE(f.calls, hook.isEmpty() ? QStringList() : QStringList{hook});
-    QCOMPARE(f.link.OperationTag, tagAfter);
+    // Each operation takes exactly one chunk.
+    QCOMPARE(f.link.OperationTag(), Tag::DoNothing);
     // Whatever the tag, the chunk is kept.
     QCOMPARE(f.link.ReplyBuffer().size(), 1024);
     QCOMPARE(f.link.ReplyBuffer().left(5).toHex(' '), QByteArray("0a 0b 0c 0d 00"));
 }
 
-void TestHostLink::handlerCannotKeepItsTag()
+void TestHostLink::nobodyWaits()
+{
+    Fixture f(false);
+    QSignalSpy dropped(&f.link, &HostLink::chunkDropped);
+    f.link.SPCommReceiveData("ab");
+    QCOMPARE(f.calls, QStringList());
+    QCOMPARE(dropped.count(), 1);
+    QCOMPARE(f.link.ReplyBuffer().left(3), QByteArray("ab\0", 3));
+}
+
+void TestHostLink::handlerSeesItsOperation()
 {
     Fixture f(false);
     QString seenInHandler;
+    OperationContext context;
     f.link.handlers.lineCheck = [&](int) {
-        seenInHandler = f.link.OperationTag;
-        f.link.OperationTag = Tag::SignIn;
+        seenInHandler = f.link.Current().tag;
+        context = f.link.Current().context;
+        // What the handler asks starts once it has returned.
+        f.link.Await(Tag::SignIn);
     };
-    f.link.OperationTag = Tag::LineCheck;
+    LinkRequest check;
+    check.tag = Tag::LineCheck;
+    check.timeoutMs = 5000;
+    check.context = {7, QStringLiteral("run")};
+    f.link.Request(check);
     f.link.SPCommReceiveData("x");
-    // The handler runs before the reset, so the tag it set is overwritten.
     QCOMPARE(seenInHandler, Tag::LineCheck);
-    QCOMPARE(f.link.OperationTag, Tag::DoNothing);
+    QCOMPARE(context.proposal, 7);
+    QCOMPARE(context.run, QStringLiteral("run"));
+    QCOMPARE(f.link.OperationTag(), Tag::SignIn);
+    QCOMPARE(f.link.Current().tag, QString());
+}
+
+void TestHostLink::handlerErrorEndsItsOperation()
+{
+    Fixture f(false);
+    f.state.HostReady = true;
+    QSignalSpy sent(&f.link, &HostLink::frameSent);
+    f.link.handlers.ballotResult = [](int) { throw std::runtime_error("style setting is not a number"); };
+    LinkRequest stop;
+    stop.tag = Tag::VoteStop;
+    stop.frames = {Cmd::Ballots[0].stop};
+    stop.timeoutMs = 5000;
+    stop.keepsLateReply = true;
+    f.link.Request(stop);
+    f.link.SendCommand(Cmd::UnitReset);
+    QCOMPARE(sent.count(), 1);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, f.link.SPCommReceiveData("12345"));
+    // The held frame went; a stray chunk afterwards is nobody's.
+    QCOMPARE(sent.count(), 2);
+    QCOMPARE(f.link.OperationTag(), Tag::DoNothing);
+    f.link.handlers.ballotResult = [&](int n) { f.calls << QStringLiteral("ballotResult:%1").arg(n); };
+    f.link.SPCommReceiveData("12345");
+    QCOMPARE(f.calls, QStringList());
+}
+
+void TestHostLink::timeOutIsTheOperationsOwn()
+{
+    Fixture f(false);
+    f.state.HostReady = true;
+    QStringList ended;
+    LinkRequest first;
+    first.tag = Tag::LineCheck;
+    first.timeoutMs = 200; // 20 ms at this scale
+    first.timedOut = [&] { ended << QStringLiteral("first"); };
+    LinkRequest second = first;
+    second.tag = Tag::SignIn;
+    second.timeoutMs = 100000;
+    second.timedOut = [&] { ended << QStringLiteral("second"); };
+    const quint64 a = f.link.Request(first);
+    f.link.Request(second);
+    QTRY_COMPARE_WITH_TIMEOUT(ended, QStringList{QStringLiteral("first")}, 10000);
+    QVERIFY(!f.link.Pending(a));
+    QCOMPARE(f.link.OperationTag(), Tag::SignIn);
+    // A cancelled operation's time-out never fires.
+    LinkRequest third = first;
+    third.timedOut = [&] { ended << QStringLiteral("third"); };
+    const quint64 c = f.link.Request(third);
+    f.link.SPCommReceiveData("x"); // the sign-in's reply
+    QCOMPARE(f.link.OperationTag(), Tag::LineCheck);
+    f.link.Cancel(c);
+    QCOMPARE(f.link.OperationTag(), Tag::DoNothing);
+    QTest::qWait(100);
+    QCOMPARE(ended, QStringList{QStringLiteral("first")});
 }
 
 void TestHostLink::longReply_data()
 {
+    QTest::addColumn<QString>("stream");
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QStringList>("calls");
-    QTest::addColumn<QString>("tagAfter");
-    QTest::newRow("second chunk ignored") << Tag::LineCheck << QStringList{"lineCheck:1024"} << Tag::DoNothing;
-    QTest::newRow("seat map gets both") << Tag::MeetingPlace << QStringList{"meetingPlace:1024", "meetingPlace:6"} << Tag::MeetingPlace;
-    QTest::newRow("nobody waits") << Tag::DoNothing << QStringList{} << Tag::DoNothing;
+    QTest::newRow("second chunk ignored") << QString() << Tag::LineCheck << QStringList{"lineCheck:1024"};
+    QTest::newRow("seat map gets both") << Tag::MeetingPlace << QString()
+                                        << QStringList{"meetingPlace:1024", "meetingPlace:6"};
+    QTest::newRow("nobody waits") << QString() << QString() << QStringList{};
 }
 
 void TestHostLink::longReply()
 {
+    QFETCH(QString, stream);
     QFETCH(QString, tag);
     QFETCH(QStringList, calls);
-    QFETCH(QString, tagAfter);
     Fixture f;
     QCOMPARE(f.link.ReplyBuffer(), QByteArray(1024, '\0'));
-    f.link.OperationTag = tag;
+    f.link.SetStreamTag(stream);
+    if (!tag.isEmpty())
+        f.link.Await(tag);
     const QByteArray reply = Filled(1030, 'A');
     QVERIFY(f.reply(reply, 2));
     QCOMPARE(f.calls, calls);
-    QCOMPARE(f.link.OperationTag, tagAfter);
     // The short second chunk lies over the start of the first; the rest of
     // the first stays behind it.
     QCOMPARE(f.link.ReplyBuffer().size(), 1024);
@@ -306,7 +381,7 @@ void TestHostLink::longReply()
 void TestHostLink::oversizeChunkIsCut()
 {
     Fixture f(false);
-    f.link.OperationTag = Tag::MeetingPlace;
+    f.link.SetStreamTag(Tag::MeetingPlace);
     f.link.SPCommReceiveData(Filled(2000, 'a'));
     QCOMPARE(f.calls, QStringList{"meetingPlace:1024"});
     QCOMPARE(f.link.ReplyBuffer(), Filled(1024, 'a'));
@@ -361,36 +436,22 @@ void TestHostLink::unplugShowsOneMessagePerCycle()
     QCOMPARE(f.boxes.texts(QStringLiteral("message")), (QStringList{MsgLost, MsgLost}));
 }
 
-// From the last byte the host writes to the handler running on the window
-// thread. The floor is the 80 ms gap that ends a chunk, and the chunk is not
-// held back past it; the 200-reply figure is in bench/.
-void TestHostLink::latency()
+// A reply the host sends in one go reaches its handler as one chunk. How fast
+// is measured in bench/bench_chunklatency.
+void TestHostLink::oneReplyIsOneChunk()
 {
     Fixture f;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 handledAt = -1;
-    f.link.handlers.lineCheck = [&](int) { handledAt = clock.nsecsElapsed(); };
+    QList<int> lengths;
+    f.link.handlers.lineCheck = [&](int n) { lengths << n; };
     QSignalSpy spy(&f.link.serial(), &SerialLink::chunkReceived);
-
-    constexpr int Rounds = 21;
-    QList<double> ms;
+    constexpr int Rounds = 5;
     for (int i = 0; i < Rounds; ++i) {
-        f.link.OperationTag = Tag::LineCheck;
-        handledAt = -1;
+        f.link.Await(Tag::LineCheck);
         QVERIFY(f.pty.write(QByteArray::fromHex("a1a2a3a4a5a6a7a8")));
-        const qint64 writtenAt = clock.nsecsElapsed();
-        QVERIFY(spy.wait(1000));
-        QVERIFY(handledAt > 0);
-        ms.append(double(handledAt - writtenAt) / 1e6);
+        QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), i + 1, 10000);
     }
-    QCOMPARE(spy.count(), Rounds); // one chunk per reply
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.at(Rounds / 2);
-    qInfo("chunk latency over %d replies: min %.2f ms, median %.2f ms, max %.2f ms", Rounds, ms.first(), median,
-          ms.last());
-    QVERIFY2(ms.first() >= 80.0, "a chunk ended before the 80 ms gap");
-    QVERIFY2(median <= 81.0, "chunks arrive more than 1 ms after the gap");
+    QCOMPARE(spy.count(), Rounds);
+    QCOMPARE(lengths, QList<int>(Rounds, 8));
 }
 
 QTEST_GUILESS_MAIN(TestHostLink)

@@ -47,7 +47,7 @@ struct BallotFixture : AppFixture
     void reply(const QByteArray &bytes)
     {
         host.write(bytes);
-        QTRY_VERIFY_WITH_TIMEOUT(link().OperationTag == Tag::DoNothing, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(link().OperationTag() == Tag::DoNothing, 30000);
     }
 
     void enter() { QTest::mouseClick(file.Btn_SeleVoteList, Qt::LeftButton); }
@@ -55,10 +55,11 @@ struct BallotFixture : AppFixture
     // Starts the ballot; its start frame stays on the wire and its timers run.
     void start() { QTest::mouseClick(page.Btn_VoteStart, Qt::LeftButton); }
 
-    QString field(const char *name) const
+    QString field(const char *name) const { return fieldOf(page.BallotProposal, name); }
+    QString fieldOf(int proposal, const char *name) const
     {
         TFormDataModule &db = app->dataModule();
-        db.FindProposal(page.BallotProposal);
+        db.FindProposal(proposal);
         const TableCursor &t = db.voteFile();
         return t.fieldIsNull(QString::fromLatin1(name)) ? QStringLiteral("<null>")
                                                         : t.fieldAsText(QString::fromLatin1(name));

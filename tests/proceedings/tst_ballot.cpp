@@ -1,4 +1,5 @@
 #include "BallotFixture.h"
+#include "app/Cursor.h"
 
 #include "app/TessaroApplication.h"
 #include "base/Convert.h"
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlDatabase>
 
 using Ballot = BallotFixture;
 
@@ -50,7 +53,7 @@ void startTimedRefreshedVote(Ballot &b)
     b.page.CheckBox_AutoBrushVote->setChecked(true);
     b.page.ComboBox_LimiTime->setCurrentIndex(1);
     b.start();
-    b.host.read(3, 1000);
+    b.host.read(3, 10000);
     b.vote.Timer_AutoSignIn->stop();
     b.vote.Timer_DisWaitTime->stop();
 }
@@ -72,15 +75,19 @@ private Q_SLOTS:
     void soundInTheLastTenSecondsOnly();
     void storedLimitOutsideTheListHasNoCountdown();
     void noReplyGivesEr56AndLateReplyIsTallied();
+    void lateReplyAfterANewStartIsNobodys();
     void verdict_data();
     void verdict();
     void emptyPassPercentIsRefusedAtStart();
     void badSettingUndoesNothingSent();
+    void tallyErrorEndsTheBallotWhole();
+    void resultThatCannotBeStoredSaysSo();
     void shortCountReplyIsReportedNotStored();
     void refreshedVote();
     void refreshedAppraisalStoresEveryPoll();
     void timedRefreshedBallotEndsWithItsStop();
     void pollOutstandingAtTheEndStopsAtNextTick();
+    void stopWhilePollUnansweredWaitsForThePoll();
     void unansweredPollsEndWithErr29();
     void secondRunKeepsBothInHistory();
     void nextEntryDropsThePreviousResult();
@@ -150,7 +157,7 @@ void TestBallot::everyType()
     QVERIFY(!menu(b.vote, "Menu_File")->isEnabled());
 
     b.start();
-    QCOMPARE(b.host.read(3, 1000), startFrame);
+    QCOMPARE(b.host.read(3, 10000), startFrame);
     QCOMPARE(b.app->state.VotingActive, 1);
     QVERIFY(b.app->state.UnitModeActive);
     QVERIFY(b.page.Btn_VoteStop->isEnabled());
@@ -158,14 +165,14 @@ void TestBallot::everyType()
     QVERIFY(b.screenText().contains(VoteText(startText.toLatin1().constData())));
 
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-    QCOMPARE(b.host.read(3, 1000), stopFrame);
+    QCOMPARE(b.host.read(3, 10000), stopFrame);
     QCOMPARE(b.app->state.VotingActive, 0);
     QVERIFY(b.vote.Timer_Vote->isActive());
     QVERIFY(menu(b.vote, "Menu_File")->isEnabled());
 
     b.reply(reply);
     QVERIFY(!b.vote.Timer_Vote->isActive());
-    QCOMPARE(b.link().OperationTag, Tag::DoNothing);
+    QCOMPARE(b.link().OperationTag(), Tag::DoNothing);
     const QString expected = Expand(resultText);
     QCOMPARE(b.page.RichEdit_ResultView->toPlainText(), expected);
     QCOMPARE(b.screenText(), expected);
@@ -241,7 +248,10 @@ void TestBallot::testModeStartsWithoutSignIn()
     b.start();
     QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 0);
     QCOMPARE(b.app->state.VotingActive, 1);
-    QCOMPARE(b.link().OperationTag, Tag::VoteStop);
+    // The start waits for no reply: nothing is awaited while delegates press.
+    QCOMPARE(b.link().OperationTag(), Tag::DoNothing);
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    QCOMPARE(b.link().OperationTag(), Tag::VoteStop);
 }
 
 void TestBallot::countdownOfFiveSeconds()
@@ -252,7 +262,7 @@ void TestBallot::countdownOfFiveSeconds()
     b.page.ComboBox_LimiTime->setCurrentIndex(1);
     QCOMPARE(b.page.Edit_Time->text(), QStringLiteral("  00:05"));
     b.start();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].start));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
     QVERIFY(b.vote.Timer_DisWaitTime->isActive());
     QVERIFY(b.page.Btn_VoteStop->isEnabled());
     // Ticks by hand: each one is a second.
@@ -267,7 +277,7 @@ void TestBallot::countdownOfFiveSeconds()
     b.page.Timer_DisWaitTimeTimer();
     QCOMPARE(b.page.Edit_Time->text(), QStringLiteral("  00:00"));
     QCOMPARE(b.screenText(), QStringLiteral("请稍后: \n数据采集中..."));
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
     QCOMPARE(b.app->state.VotingActive, 0);
     QVERIFY(!b.page.Btn_VoteStop->isEnabled());
     b.reply(Bytes({12, 0, 0, 8}));
@@ -313,26 +323,68 @@ void TestBallot::storedLimitOutsideTheListHasNoCountdown()
 void TestBallot::noReplyGivesEr56AndLateReplyIsTallied()
 {
     Ballot b;
-    b.addProposal(0);
+    b.addProposal(0, QStringLiteral("first"));
     b.enter();
+    const int balloted = b.page.BallotProposal;
     b.start();
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-    b.vote.Timer_Vote->stop();
-    for (int tick = 1; tick <= 60; ++tick)
-        b.page.Timer_VoteTimer();
-    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 0);
-    QCOMPARE(b.page.ProgressBar_Vote->value(), 60);
-    b.page.Timer_VoteTimer();
-    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
+    QCOMPARE(b.host.read(6, 10000).right(3), Frame(Cmd::Ballots[0].stop));
+    QVERIFY(b.vote.Timer_Vote->isActive());
+    // The stop's own time-out: one box, the page ready again.
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.count(QStringLiteral("warning")), 1, 30000);
     QCOMPARE(b.dialogs.shown.last().title, QStringLiteral(" 系统提示!"));
     QVERIFY(b.dialogs.shown.last().text.contains(QStringLiteral("Er56")));
+    QTRY_VERIFY_WITH_TIMEOUT(!b.vote.Timer_Vote->isActive(), 10000);
     QCOMPARE(b.page.ProgressBar_Vote->value(), 0);
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    QVERIFY(!BusyCursorShown());
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
-    QCOMPARE(b.link().OperationTag, Tag::VoteStop);
+    QCOMPARE(b.link().OperationTag(), Tag::VoteStop);
+
+    // The operator enters the other proposal; the late count is still the first one's.
+    b.vote.ShowPage(2);
+    b.addProposal(0, QStringLiteral("second"));
+    b.enter();
+    QVERIFY(b.page.BallotProposal != balloted);
+    const int second = b.page.BallotProposal;
     b.reply(Bytes({7, 1, 1, 11}));
-    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
-    QCOMPARE(b.field("ResultD1"), QStringLiteral("7"));
+    QCOMPARE(b.fieldOf(balloted, "VoteYesOrNo"), QStringLiteral("Yes"));
+    QCOMPARE(b.fieldOf(balloted, "ResultD1"), QStringLiteral("7"));
+    QCOMPARE(b.fieldOf(second, "VoteYesOrNo"), QStringLiteral("No"));
+    QCOMPARE(b.fieldOf(second, "ResultD1"), QStringLiteral("<null>"));
+    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
+}
+
+void TestBallot::lateReplyAfterANewStartIsNobodys()
+{
+    Ballot b;
+    b.addProposal(0, QStringLiteral("first"));
+    b.enter();
+    const int balloted = b.page.BallotProposal;
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.count(QStringLiteral("warning")), 1, 30000);
+    b.vote.ShowPage(2);
+    b.addProposal(0, QStringLiteral("second"));
+    b.enter();
+    const int second = b.page.BallotProposal;
+    b.host.readFor(50);
+    b.start();
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
+    // The old ballot's count now: stored nowhere, the new ballot still runs.
+    b.hostSends(Bytes({7, 1, 1, 11}));
+    QCOMPARE(b.fieldOf(balloted, "VoteYesOrNo"), QStringLiteral("No"));
+    QCOMPARE(b.fieldOf(second, "VoteYesOrNo"), QStringLiteral("No"));
+    QCOMPARE(b.app->state.VotingActive, 1);
+    QVERIFY(b.page.Btn_VoteStop->isEnabled());
+    QVERIFY(!b.vote.findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled());
+    // Its own stop gets its own count.
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
+    b.reply(Bytes({3, 2, 1, 14}));
+    QCOMPARE(b.fieldOf(second, "ResultD1"), QStringLiteral("3"));
+    QCOMPARE(b.fieldOf(balloted, "VoteYesOrNo"), QStringLiteral("No"));
+    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
 }
 
 void TestBallot::verdict_data()
@@ -385,7 +437,7 @@ void TestBallot::emptyPassPercentIsRefusedAtStart()
     b.page.CheckBox_VotePassEnb->click();
     QVERIFY(!b.page.PassDisplay);
     b.start();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].start));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
 }
 
 void TestBallot::badSettingUndoesNothingSent()
@@ -404,18 +456,80 @@ void TestBallot::badSettingUndoesNothingSent()
     QVERIFY(b.page.Btn_ExitVoteFile->isEnabled());
     QVERIFY(!b.page.Btn_VoteStop->isEnabled());
 
-    // A bad style value of the result does not lose the result.
+    // The result's style is checked at the start too.
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("40"));
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScrnAligVoteEnd"), QStringLiteral("x"));
     b.page.CheckBox_AutoBrushVote->setChecked(false);
+    try {
+        b.page.StartBallot();
+        QFAIL("a bad result style was not refused");
+    } catch (const ConversionError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("ScrnAligVoteEnd")) && e.message().contains(QStringLiteral("ChSet.mdb")),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(b.hostReads(200), QByteArray());
+    QCOMPARE(b.app->state.VotingActive, 0);
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+}
+
+// A style spoilt while the ballot runs: the result is stored, the ballot ends
+// whole, and a stray chunk afterwards is nobody's result.
+void TestBallot::tallyErrorEndsTheBallotWhole()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
     b.start();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].start));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScrnAligVoteEnd"), QStringLiteral("x"));
     b.page.Btn_VoteStopClick();
-    b.host.read(3, 1000);
-    b.host.write(Bytes({4, 3, 2, 1}));
-    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.count(QStringLiteral("error")), 1, 5000);
+    b.host.read(3, 10000);
+    b.reply(Bytes({4, 3, 2, 1}));
+    QCOMPARE(b.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(b.dialogs.texts(QStringLiteral("error")).first().contains(QStringLiteral("ScrnAligVoteEnd")));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("4"));
     QCOMPARE(b.page.RichEdit_ResultView->toPlainText().isEmpty(), false);
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    QVERIFY(b.page.Btn_ResultView->isEnabled());
+    QVERIFY(b.vote.findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled());
+    QVERIFY(!BusyCursorShown());
+    b.hostSends(Bytes({9, 9, 9, 9, 9}));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("4"));
+    QCOMPARE(b.dialogs.count(QStringLiteral("error")), 1);
+}
+
+// Another program holds the database: the result is not stored, the operator
+// is told so in plain words, and the page is ready for another ballot.
+void TestBallot::resultThatCannotBeStoredSaysSo()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.start();
+    const QString other = QStringLiteral("other-writer");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(TFormDataModule::databaseFile());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    }
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.reply(Bytes({4, 3, 2, 1}));
+    {
+        QSqlDatabase db = QSqlDatabase::database(other, false);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    QCOMPARE(b.dialogs.texts(QStringLiteral("message")).last(), VoteText("MsgResultNotStored"));
+    for (const QString &text : b.dialogs.texts(QStringLiteral("message")) + b.dialogs.texts(QStringLiteral("error")))
+        QVERIFY2(!text.contains(QStringLiteral("locked")), qPrintable(text));
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    QVERIFY(b.vote.findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled());
+    QVERIFY(!BusyCursorShown());
+    b.hostSends(Bytes({9, 9, 9, 9, 9}));
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
 }
 
 void TestBallot::shortCountReplyIsReportedNotStored()
@@ -424,7 +538,7 @@ void TestBallot::shortCountReplyIsReportedNotStored()
     b.addProposal(3); // five candidates need five bytes
     b.enter();
     // A long reply earlier leaves bytes in the receive buffer.
-    b.link().OperationTag = Tag::DoNothing;
+    b.link().Await(Tag::DoNothing);
     b.hostSends(Bytes({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
     b.start();
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
@@ -443,15 +557,14 @@ void TestBallot::refreshedVote()
     QVERIFY(b.page.CheckBox_AutoBrushVote->isVisible());
     b.page.CheckBox_AutoBrushVote->setChecked(true);
     b.start();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].start));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
     QCOMPARE(b.page.RefreshMode, 1);
-    QCOMPARE(b.link().OperationTag, Tag::Vote_Brush);
     QVERIFY(b.vote.Timer_AutoSignIn->isActive());
     QCOMPARE(b.vote.Timer_AutoSignIn->interval(), Timing::interval(3000)); // 40 units
     b.vote.Timer_AutoSignIn->stop();
 
     b.page.Timer_AutoSignInTimer();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::VoteRefresh));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
     b.reply(Bytes({0x3C, 0x3C, 0x38, 0x1C, 0x3E, 0x00}));
     QCOMPARE(b.page.BallotCounts, (std::array<qint32, 4>{2, 1, 1, 16}));
     QVERIFY(b.page.RichEdit_ResultView->toPlainText().startsWith(QStringLiteral("\n") + VoteText("TxtVoteStart_0")));
@@ -463,9 +576,9 @@ void TestBallot::refreshedVote()
     QVERIFY(b.page.StopRequested);
     QCOMPARE(b.hostReads(200), QByteArray());
     b.page.Timer_AutoSignInTimer();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
     QCOMPARE(b.page.RefreshMode, 0);
-    QCOMPARE(b.link().OperationTag, Tag::VoteStop);
+    QCOMPARE(b.link().OperationTag(), Tag::VoteStop);
     b.reply(Bytes({3, 1, 1, 15}));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("3"));
@@ -478,17 +591,17 @@ void TestBallot::refreshedAppraisalStoresEveryPoll()
     b.enter();
     b.page.CheckBox_AutoBrushVote->setChecked(true);
     b.start();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[6].start));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[6].start));
     QCOMPARE(b.page.RefreshMode, 2);
     b.vote.Timer_AutoSignIn->stop();
     b.page.Timer_AutoSignInTimer();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::AppraisalRefresh));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::AppraisalRefresh));
     b.reply(Bytes({0x3C, 0x38}));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("1"));
     QVERIFY(!b.page.Btn_VoteStart->isEnabled()); // the appraisal still runs
     b.page.Timer_AutoSignInTimer();
-    b.host.read(3, 1000);
+    b.host.read(3, 10000);
     b.reply(Bytes({0x3C, 0x3C, 0x3C}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("3"));
     QCOMPARE(b.app->dataModule().BallotHistory(b.page.BallotProposal).size(), 1);
@@ -500,8 +613,8 @@ void TestBallot::timedRefreshedBallotEndsWithItsStop()
     startTimedRefreshedVote(b);
     for (int i = 0; i < 5; ++i)
         b.page.Timer_DisWaitTimeTimer();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
-    QCOMPARE(b.link().OperationTag, Tag::VoteStop);
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
+    QCOMPARE(b.link().OperationTag(), Tag::VoteStop);
     b.reply(Bytes({6, 0, 0, 14}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("6"));
 }
@@ -511,7 +624,7 @@ void TestBallot::pollOutstandingAtTheEndStopsAtNextTick()
     Ballot b;
     startTimedRefreshedVote(b);
     b.page.Timer_AutoSignInTimer();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::VoteRefresh));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
     for (int i = 0; i < 5; ++i)
         b.page.Timer_DisWaitTimeTimer();
     // Its reply would be read as the count: no stop yet.
@@ -519,10 +632,38 @@ void TestBallot::pollOutstandingAtTheEndStopsAtNextTick()
     b.reply(Bytes({0x3C, 0x3C, 0x3E}));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
     b.page.Timer_AutoSignInTimer();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::Ballots[0].stop));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
     b.reply(Bytes({2, 0, 0, 18}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("2"));
     QCOMPARE(b.field("NoPress"), QStringLiteral("18"));
+}
+
+// The stop pressed while a poll is unanswered: the poll's late reply is read
+// as a poll, the stop goes after it and its count is the result.
+void TestBallot::stopWhilePollUnansweredWaitsForThePoll()
+{
+    Ballot b;
+    b.addProposal(0);
+    b.enter();
+    b.page.CheckBox_AutoBrushVote->setChecked(true);
+    b.start();
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
+    b.vote.Timer_AutoSignIn->stop();
+    b.page.Timer_AutoSignInTimer();
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.page.Timer_AutoSignInTimer();
+    QCOMPARE(b.page.RefreshMode, 0);
+    QCOMPARE(b.hostReads(200), QByteArray()); // the stop is held behind the poll
+    // The slow host's per-unit poll reply, 60 units: a poll, nothing stored.
+    QByteArray perUnit(60, char(0x3C));
+    b.hostSends(perUnit);
+    QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
+    b.reply(Bytes({5, 2, 1, 12}));
+    QCOMPARE(b.field("ResultD1"), QStringLiteral("5"));
+    QCOMPARE(b.field("ResultD2"), QStringLiteral("2"));
+    QCOMPARE(b.field("NoPress"), QStringLiteral("12"));
 }
 
 void TestBallot::unansweredPollsEndWithErr29()
@@ -532,25 +673,25 @@ void TestBallot::unansweredPollsEndWithErr29()
     b.enter();
     b.page.CheckBox_AutoBrushVote->setChecked(true);
     b.start();
-    b.host.read(3, 1000);
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
     b.vote.Timer_AutoSignIn->stop();
     b.page.Timer_AutoSignInTimer();
-    b.vote.Timer_SignIn->stop();
-    // Ticks add up over polls: counted from the first unanswered one.
-    for (int i = 0; i < 40; ++i)
-        b.vote.signInPage().Timer_SignInTimer();
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
+    // Later polls are held behind the unanswered one, never piled up: the
+    // time-out counts from the first.
     b.page.Timer_AutoSignInTimer();
-    b.vote.Timer_SignIn->stop();
-    for (int i = 0; i < 20; ++i)
-        b.vote.signInPage().Timer_SignInTimer();
-    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 0);
-    b.vote.signInPage().Timer_SignInTimer();
-    QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
+    b.page.Timer_AutoSignInTimer();
+    QCOMPARE(b.hostReads(200), QByteArray());
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.count(QStringLiteral("warning")), 1, 30000);
     QVERIFY(b.dialogs.shown.last().text.contains(QStringLiteral("Err29")));
     QCOMPARE(b.app->state.VotingActive, 0);
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
     QVERIFY(!b.vote.Timer_AutoSignIn->isActive());
+    QVERIFY(b.vote.findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled());
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
+    // The held poll died with the ballot.
+    QCOMPARE(b.hostReads(300), QByteArray());
+    QCOMPARE(b.link().OperationTag(), Tag::DoNothing);
 }
 
 void TestBallot::secondRunKeepsBothInHistory()
@@ -639,7 +780,7 @@ void TestBallot::pageChangeResetsUnits()
     b.hostReads(100);
     QVERIFY(b.app->state.UnitModeActive);
     menu(b.vote, "Menu_File")->trigger();
-    QCOMPARE(b.host.read(3, 1000), Frame(Cmd::UnitReset));
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::UnitReset));
     QVERIFY(!b.app->state.UnitModeActive);
 }
 
@@ -649,7 +790,7 @@ void TestBallot::closeRefusedWhileBallotRuns()
     b.addProposal(0);
     b.enter();
     b.start();
-    b.host.read(3, 1000);
+    b.host.read(3, 10000);
     QVERIFY(!b.vote.close());
     QCOMPARE(b.dialogs.texts(QStringLiteral("message")), QStringList{VoteText("MsgVotingCantExit")});
     QVERIFY(b.vote.isVisible());

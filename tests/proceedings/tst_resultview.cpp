@@ -365,7 +365,7 @@ void TestResultView::detailListRowPerUnit()
     WriteIniText(Files::NameList, section, QStringLiteral("2"), QStringLiteral("李四"));
     TFrm_ViewGrid &grid = f.app->viewGrid();
     // A longer reply first: its rows must not linger.
-    f.link().OperationTag = QStringLiteral("SerchSpk");
+    f.link().Await(QStringLiteral("SerchSpk"));
     f.link().SPCommReceiveData(QByteArray(40, char(0x3C)));
     grid.ShowVoteDetail(40);
     QCOMPARE(grid.RowCount(), 41);

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/Cursor.h"
 #include "app/StringGrid.h"
 #include "app/TFormVote.h"
 #include "link/HostFrame.h"
@@ -55,7 +56,7 @@ struct SignInFixture : AppFixture
         hostReads(60);
         // Handled once the dispatcher is done with it, however loaded the machine.
         host.write(reply);
-        QTRY_COMPARE_WITH_TIMEOUT(link().OperationTag, Tag::DoNothing, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(link().OperationTag(), Tag::DoNothing, 30000);
     }
 };
 } // namespace
@@ -69,7 +70,10 @@ private Q_SLOTS:
     void replyListsUnitsNamesAndCounts_data();
     void replyListsUnitsNamesAndCounts();
     void moreThanExpectedShowsTheSettingError();
-    void badUnitCountLeavesPageAsItWas();
+    void badSettingLeavesPageAsItWas_data();
+    void badSettingLeavesPageAsItWas();
+    void resultStyleSpoiltMidwayCostsOnlyTheStyle();
+    void startAgainWhileResultAwaitedIsRefused();
     void realTimePollsAndRefreshesWhileOpen();
     void timeOutWarnsUnlessRealTime_data();
     void timeOutWarnsUnlessRealTime();
@@ -84,7 +88,7 @@ void TestSignIn::startEngagesUnitsAndScreen()
     SignInFixture f;
     f.page.suiCheckBox_ListEnb->setChecked(true);
     f.page.Btn_SignInStart->click();
-    QCOMPARE(f.host.read(3, 1000), frame(Cmd::SignInStart));
+    QCOMPARE(f.host.read(3, 10000), frame(Cmd::SignInStart));
     QVERIFY(!f.menusEnabled());
     QVERIFY(f.app->state.UnitModeActive);
     QVERIFY(!f.app->state.SignInDone);
@@ -176,20 +180,79 @@ void TestSignIn::moreThanExpectedShowsTheSettingError()
         QVERIFY2(!shown.contains(QStringLiteral("6553")), qPrintable(shown));
 }
 
-void TestSignIn::badUnitCountLeavesPageAsItWas()
+void TestSignIn::badSettingLeavesPageAsItWas_data()
 {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("realTime");
+    QTest::newRow("unit count") << QStringLiteral("SysMuch") << true;
+    QTest::newRow("start alignment") << QStringLiteral("ScrnAligSignInStar") << false;
+    QTest::newRow("start font size") << QStringLiteral("ScrnFontSizeSignInStar") << true;
+    QTest::newRow("result alignment") << QStringLiteral("ScrnAligSignInEnd") << false;
+    QTest::newRow("result font size") << QStringLiteral("ScrnFontSizeSignInEnd") << false;
+}
+
+void TestSignIn::badSettingLeavesPageAsItWas()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, realTime);
     SignInFixture f;
-    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("4O"));
-    f.page.CheckBox_AutoSignIn->setChecked(true);
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), key, QStringLiteral("4O"));
+    f.page.CheckBox_AutoSignIn->setChecked(realTime);
     f.page.Btn_SignInStart->click();
-    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    // One box naming the key and the file.
+    const QStringList errors = f.dialogs.texts(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(key) && errors.first().contains(QStringLiteral("ChSet.mdb")),
+             qPrintable(errors.first()));
     QVERIFY(f.menusEnabled());
     QVERIFY(!f.app->vote().Timer_AutoSignIn->isActive());
     QVERIFY(!f.app->state.AutoRefreshSignIn);
     QVERIFY(!f.app->state.UnitModeActive);
     QVERIFY(f.page.Btn_SignInStart->isEnabled());
+    QVERIFY(!f.page.Btn_SignInStop->isEnabled());
     QVERIFY(f.page.CheckBox_AutoSignIn->isEnabled());
     QCOMPARE(f.hostReads(), QByteArray());
+}
+
+void TestSignIn::resultStyleSpoiltMidwayCostsOnlyTheStyle()
+{
+    SignInFixture f;
+    f.page.Btn_SignInStart->click();
+    f.page.Btn_SignInStop->click();
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScrnFontSizeSignInEnd"),
+                 QStringLiteral("big"));
+    f.host.write(Bytes({1, 0, 1}));
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("error")), 1, 30000);
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(QStringLiteral("ScrnFontSizeSignInEnd")));
+    // The rest of the reply was handled: counts, progress, buttons.
+    QCOMPARE(f.app->state.SignedInCount, quint16(2));
+    QVERIFY(f.app->state.SignInDone);
+    QCOMPARE(f.page.ProgressBar_SignIn->value(), 0);
+    QVERIFY(f.page.Btn_SignInStart->isEnabled());
+    QVERIFY(f.menusEnabled());
+    QVERIFY(!BusyCursorShown());
+}
+
+void TestSignIn::startAgainWhileResultAwaitedIsRefused()
+{
+    SignInFixture f;
+    f.page.Btn_SignInStart->click();
+    f.page.Btn_SignInStop->click();
+    QCOMPARE(f.host.read(6, 10000), frame(Cmd::SignInStart) + frame(Cmd::SignInEnd));
+    QVERIFY(f.page.Btn_SignInStart->isEnabled());
+    f.page.Btn_SignInStart->click();
+    QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList{lang("MsgSignInAwaited")});
+    // Nothing sent, the host's sign-in list is still awaited.
+    QCOMPARE(f.hostReads(200), QByteArray());
+    QVERIFY(!f.page.Btn_SignInStop->isEnabled());
+    QCOMPARE(f.link().OperationTag(), Tag::SignIn);
+    f.hostSends(Bytes({1, 1, 0}));
+    QCOMPARE(f.app->state.SignedInCount, quint16(2));
+    QVERIFY(f.menusEnabled());
+    // Now it may start again.
+    f.page.Btn_SignInStart->click();
+    QCOMPARE(f.host.read(3, 10000), frame(Cmd::SignInStart));
+    QCOMPARE(f.dialogs.count(QStringLiteral("message")), 1);
 }
 
 void TestSignIn::realTimePollsAndRefreshesWhileOpen()
@@ -198,7 +261,7 @@ void TestSignIn::realTimePollsAndRefreshesWhileOpen()
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("8"));
     f.page.CheckBox_AutoSignIn->setChecked(true);
     f.page.Btn_SignInStart->click();
-    QCOMPARE(f.host.read(3, 1000), frame(Cmd::SignInStart));
+    QCOMPARE(f.host.read(3, 10000), frame(Cmd::SignInStart));
     QTimer *refresh = f.app->vote().Timer_AutoSignIn;
     QVERIFY(refresh->isActive());
     QCOMPARE(refresh->interval(), Timing::interval(1800));
@@ -214,8 +277,8 @@ void TestSignIn::realTimePollsAndRefreshesWhileOpen()
     QCOMPARE(sent.at(0).at(0).toByteArray(), frame(Cmd::SignInEnd));
     QCOMPARE(sent.at(1).at(0).toByteArray(), frame(Cmd::SignInAgain));
     QVERIFY(at[1] - at[0] >= Timing::interval(300) - 5);
-    QCOMPARE(f.host.read(6, 1000), frame(Cmd::SignInEnd) + frame(Cmd::SignInAgain));
-    QCOMPARE(f.link().OperationTag, Tag::SignIn);
+    QCOMPARE(f.host.read(6, 10000), frame(Cmd::SignInEnd) + frame(Cmd::SignInAgain));
+    QCOMPARE(f.link().OperationTag(), Tag::SignIn);
     f.hostSends(Bytes({1, 0, 1}));
     QCOMPARE(f.app->state.SignedInCount, quint16(2));
     QVERIFY(f.app->state.AutoRefreshSignIn);
@@ -269,7 +332,7 @@ void TestSignIn::secondSignIns()
     f.runSignIn(Bytes({1, 1}));
     QVERIFY(f.app->state.SignInDone);
     f.page.Btn_SignInStart_Aga->click();
-    QCOMPARE(f.host.read(3, 1000), frame(Cmd::SignInAgain));
+    QCOMPARE(f.host.read(3, 10000), frame(Cmd::SignInAgain));
     QVERIFY(f.app->state.SignInDone); // a ballot may start before the next result
     QCOMPARE(f.page.StringGrid_SignIn->RowCount(), 2);
     QVERIFY(f.page.Btn_SignInStop->isEnabled());
@@ -282,7 +345,7 @@ void TestSignIn::secondSignIns()
     f.page.Btn_SignInStart_Aga2->click();
     QCOMPARE(f.hostReads(), QByteArray());
     f.page.Btn_SignInStart_Aga2->click();
-    QCOMPARE(f.host.read(3, 1000), frame(Cmd::SignInAgain));
+    QCOMPARE(f.host.read(3, 10000), frame(Cmd::SignInAgain));
     QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" Message "));
 }
 
@@ -306,7 +369,7 @@ void TestSignIn::speakWithoutSignIn()
     f.page.Btn_NoUseSignIn->click();
     QVERIFY(clock.elapsed() >= Timing::interval(300) - 5);
     QVERIFY(f.page.Btn_NoUseSignIn->isEnabled());
-    QCOMPARE(f.host.read(3, 1000), frame(Cmd::SpeakWithoutSignIn));
+    QCOMPARE(f.host.read(3, 10000), frame(Cmd::SpeakWithoutSignIn));
 }
 
 void TestSignIn::outputOptions()

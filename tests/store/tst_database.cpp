@@ -633,11 +633,13 @@ void TestDatabase::durableAfterKill()
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QStringLiteral(DB_WRITER_CHILD), {data.root(), QString::number(next)});
-        QVERIFY(child.waitForStarted());
-        const int killAfter = 300 + int(QRandomGenerator::global()->bounded(500));
+        QVERIFY(child.waitForStarted(60000));
+        // Killed somewhere after its first post, however slow the machine.
+        QVERIFY2(child.waitForReadyRead(60000), "the writer never posted");
+        const int killAfter = int(QRandomGenerator::global()->bounded(500));
         QTest::qWait(killAfter);
         child.kill(); // SIGKILL: no destructor, no flush of anything unsaved
-        QVERIFY(child.waitForFinished());
+        QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
         // Only whole lines were reported as posted.
@@ -656,7 +658,7 @@ void TestDatabase::durableAfterKill()
             QCOMPARE(db.FindProposal(i), FindResult::Found);
             QCOMPARE(db.ReadVoteFileField(QStringLiteral("ResultD1")), QString::number(i));
         }
-        qInfo("round %d: killed after %d ms, %lld posts reported, all present; %d records in the table", round + 1,
+        qInfo("round %d: killed %d ms after the first post, %lld posts reported, all present; %d records in the table", round + 1,
               killAfter, static_cast<long long>(posted.size()), db.voteFile().recordCount());
         QVERIFY(!posted.isEmpty());
         next = db.NextFileId();

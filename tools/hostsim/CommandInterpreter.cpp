@@ -70,10 +70,24 @@ QString CommandInterpreter::help()
         "auto on|off                 delegates act at random\n"
         "camera N A..E BPS           camera settings kept by the host (N 1..8, BPS 1200..57600)\n"
         "fault noreply|short|garbage|split [MS]|badcheck|none\n"
-        "delay MS                    reply delay\n"
+        "delay MS [CMD]              reply delay, of every reply or of the replies to CMD (e.g. f8f8)\n"
+        "delay clear                 every reply with the common delay again\n"
+        "lose CMD [N]                the next N (1) replies to CMD are never sent\n"
+        "stray HEX                   send these bytes unasked, now\n"
         "ident f0f1|f1f2, hosttype V identification in the hello reply\n"
         "drop                        close the program's connection (--tcp); the port keeps listening\n"
         "show, help, quit; in scripts also: wait MS, waitfor signin|ballot|idle, # comment");
+}
+
+std::optional<quint16> CommandInterpreter::parsePair(const QString &text)
+{
+    if (text.size() != 4)
+        return std::nullopt;
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return quint16(value);
 }
 
 bool CommandInterpreter::waitSatisfied(const QString &what) const
@@ -220,12 +234,38 @@ CommandInterpreter::Outcome CommandInterpreter::execute(const QString &rawLine)
         m_session.setFault(*fault, pause);
         return done(QStringLiteral("fault %1").arg(faultName(*fault)));
     }
-    if (command == QLatin1String("delay") && needArgs(1)) {
+    if (command == QLatin1String("delay") && needArgs(1) && arg1.toLower() == QLatin1String("clear")) {
+        m_session.clearCommandDelays();
+        return done(QStringLiteral("delay %1 ms for every reply").arg(m_session.delay()));
+    }
+    if (command == QLatin1String("delay") && (argc == 1 || argc == 2)) {
         const auto ms = parseNumber(arg1);
         if (!ms || *ms < 0 || *ms > 60000)
             return refuse(QStringLiteral("delay must be 0..60000 ms"));
+        if (argc == 2) {
+            const auto pair = parsePair(arg2);
+            if (!pair)
+                return refuse(QStringLiteral("a command is two bytes in hex, e.g. f8f8"));
+            m_session.setCommandDelay(*pair, *ms);
+            return done(QStringLiteral("delay %1 ms for the replies to %2").arg(*ms).arg(arg2));
+        }
         m_session.setDelay(*ms);
         return done(QStringLiteral("delay %1 ms").arg(*ms));
+    }
+    if (command == QLatin1String("lose") && (argc == 1 || argc == 2)) {
+        const auto pair = parsePair(arg1.toLower());
+        const auto n = argc == 2 ? parseNumber(words[2]) : std::optional<int>(1);
+        if (!pair || !n || *n < 0 || *n > 1000)
+            return refuse(QStringLiteral("lose CMD [N]: CMD two bytes in hex, N 0..1000"));
+        m_session.loseReplies(*pair, *n);
+        return done(QStringLiteral("the next %1 replies to %2 are lost").arg(*n).arg(arg1.toLower()));
+    }
+    if (command == QLatin1String("stray") && needArgs(1)) {
+        const QByteArray bytes = QByteArray::fromHex(arg1.toLatin1());
+        if (bytes.isEmpty() || bytes.size() * 2 != arg1.size())
+            return refuse(QStringLiteral("stray HEX: bytes in hex, e.g. 0102030405"));
+        m_session.queueStray(bytes);
+        return done(QStringLiteral("stray %1 bytes").arg(bytes.size()));
     }
     if (command == QLatin1String("ident") && needArgs(1)) {
         const QString pair = arg1.toLower();

@@ -32,6 +32,8 @@ public:
     static QList<int> parseUnits(const QString &text);
     // Decimal or 0x-prefixed hexadecimal; nullopt when not a whole number.
     static std::optional<int> parseNumber(const QString &text);
+    // A command as four hex digits ("f8f8"): command byte << 8 | value byte.
+    static std::optional<quint16> parsePair(const QString &text);
 
     static QString help();
 

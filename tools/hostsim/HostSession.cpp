@@ -110,9 +110,9 @@ QList<PlannedWrite> HostSession::plan(const QByteArray &reply, Fault fault, int 
     return {};
 }
 
-QList<PlannedWrite> HostSession::send(const QByteArray &reply, const QString &what)
+QList<PlannedWrite> HostSession::send(const QByteArray &reply, const QString &what, int delayMs)
 {
-    const QList<PlannedWrite> writes = plan(reply, m_fault, m_delayMs, m_splitPauseMs);
+    const QList<PlannedWrite> writes = plan(reply, m_fault, delayMs, m_splitPauseMs);
     if (reply.isEmpty())
         return writes;
     QString faultText;
@@ -145,14 +145,26 @@ QList<PlannedWrite> HostSession::receive(const QByteArray &bytes, qint64 nowMs)
             out.append(reports);
             what = what.isEmpty() ? QStringLiteral("seat-map reports") : what + QStringLiteral(" + seat-map reports");
         }
-        writes.append(send(out, what));
+        const quint16 pair = quint16(frame.command << 8 | frame.value);
+        if (!out.isEmpty() && m_lost.value(pair) > 0) {
+            m_lost[pair] -= 1;
+            log(QStringLiteral("-> (nothing: %1 lost as asked, %2 bytes)").arg(what).arg(out.size()));
+            continue;
+        }
+        writes.append(send(out, what, m_commandDelays.value(pair, m_delayMs)));
     }
     return writes;
 }
 
 QList<PlannedWrite> HostSession::takeReports()
 {
-    return send(m_model.takeReports(), QStringLiteral("seat-map reports"));
+    QList<PlannedWrite> writes = send(m_model.takeReports(), QStringLiteral("seat-map reports"), m_delayMs);
+    if (!m_stray.isEmpty()) {
+        log(QStringLiteral("-> %1  stray bytes, %2 bytes").arg(hexText(m_stray)).arg(m_stray.size()));
+        writes.append({0, m_stray});
+        m_stray.clear();
+    }
+    return writes;
 }
 
 QList<PlannedWrite> HostSession::autoTick()

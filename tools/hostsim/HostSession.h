@@ -3,6 +3,7 @@
 #include "FrameReader.h"
 #include "HostModel.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <functional>
@@ -45,6 +46,13 @@ public:
     void setLogger(Logger logger) { m_logger = std::move(logger); }
     void setDelay(int ms) { m_delayMs = qMax(0, ms); }
     int delay() const { return m_delayMs; }
+    // The reply to one command (command byte << 8 | value byte) waits this long instead.
+    void setCommandDelay(quint16 pair, int ms) { m_commandDelays.insert(pair, qMax(0, ms)); }
+    void clearCommandDelays() { m_commandDelays.clear(); }
+    // The next `count` replies to this command are never sent.
+    void loseReplies(quint16 pair, int count) { m_lost.insert(pair, qMax(0, count)); }
+    // Bytes the host sends unasked, with the next reports.
+    void queueStray(const QByteArray &bytes) { m_stray.append(bytes); }
     void setFault(Fault fault, int splitPauseMs = kDefaultSplitPauseMs);
     Fault fault() const { return m_fault; }
     int splitPause() const { return m_splitPauseMs; }
@@ -63,7 +71,7 @@ public:
                                     int splitPauseMs);
 
 private:
-    QList<PlannedWrite> send(const QByteArray &reply, const QString &what);
+    QList<PlannedWrite> send(const QByteArray &reply, const QString &what, int delayMs);
     void log(const QString &line) const;
 
     HostModel m_model;
@@ -71,6 +79,9 @@ private:
     QRandomGenerator m_rng;
     Logger m_logger;
     int m_delayMs = kDefaultDelayMs;
+    QHash<quint16, int> m_commandDelays;
+    QHash<quint16, int> m_lost;
+    QByteArray m_stray;
     Fault m_fault = Fault::None;
     int m_splitPauseMs = kDefaultSplitPauseMs;
     bool m_auto = false;
