@@ -90,6 +90,7 @@ QString pdfText(const QString &file)
                                                  file, QStringLiteral("-")});
 }
 
+
 // The rows of a CSV export (quoted fields, CRLF rows).
 QList<QStringList> parseCsv(const QByteArray &bytes)
 {
@@ -146,6 +147,28 @@ void writeDeck(const QString &file)
 }
 
 } // namespace
+
+QString RecordPdfText(const QString &pdf)
+{
+    const RecordTexts texts = RecordTexts::read(ReadLangText);
+    const QString heading = squeezed(texts.RunNo + texts.RunTime + texts.RunType + texts.RunCounts + texts.RunVerdict);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    QStringList out;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        QStringList lines = pages.at(p).split(QLatin1Char('\n'));
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        // The page number closes each page's text.
+        static const QRegularExpression number(QStringLiteral("^\\d+$"));
+        if (!lines.isEmpty() && number.match(lines.last().trimmed()).hasMatch())
+            lines.removeLast();
+        // A table broken by the page repeats its heading row.
+        if (p > 0 && !lines.isEmpty() && squeezed(lines.first()) == heading)
+            lines.removeFirst();
+        out << lines;
+    }
+    return out.join(QLatin1Char('\n'));
+}
 
 // ---------------------------------------------------------------- figures
 
@@ -979,7 +1002,7 @@ void Rehearsal::meetingRecord()
     }
     m_recordPdf = pdf;
     m_recordOdt = odt;
-    const QString pdfTextNow = pdfText(pdf);
+    const QString pdfTextNow = RecordPdfText(pdf);
     const QString odtTextNow = odtText(odt);
     for (const CycleResult &r : std::as_const(m_cycleResults)) {
         for (const auto &[kind, text] : {std::pair{QStringLiteral("PDF"), pdfTextNow}, std::pair{QStringLiteral("ODT"), odtTextNow}}) {

@@ -72,6 +72,10 @@ struct ProcessSample
     static ProcessSample now();
 };
 
+// The text of a meeting record's PDF as a reader follows it: without the page
+// numbers and the heading rows a table repeats on a new page.
+QString RecordPdfText(const QString &pdf);
+
 // One result of a cycle as the record must hold it.
 struct CycleResult
 {

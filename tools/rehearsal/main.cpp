@@ -13,6 +13,19 @@
 #include <cstdio>
 
 namespace {
+QtMessageHandler g_standardHandler = nullptr;
+
+// The headless platform's notes on every shown window say nothing here.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_standardHandler)
+        g_standardHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 void print(const QString &line)
 {
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
@@ -34,6 +47,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TessaroApplication app(argc, argv);
+    g_standardHandler = qInstallMessageHandler(quietHandler);
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("Runs tessaro through whole meetings against tessaro-hostsim."));
     args.addHelpOption();
