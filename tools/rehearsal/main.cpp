@@ -108,6 +108,10 @@ int main(int argc, char **argv)
     print(QStringLiteral("growth: resident %1 kB, open files %2, threads %3")
               .arg(last.rssKb - first.rssKb).arg(last.openFiles - first.openFiles).arg(last.threads - first.threads));
     print(QStringLiteral("last meeting record: %1").arg(rehearsal.recordPdf()));
+    QStringList growth;
+    for (auto it = rehearsal.stepGrowth().cbegin(); it != rehearsal.stepGrowth().cend(); ++it)
+        growth << QStringLiteral("%1 %2 kB").arg(it.key()).arg(it.value());
+    print(QStringLiteral("resident growth by step: ") + growth.join(QStringLiteral(", ")));
     for (const QString &n : t.notes)
         print(QStringLiteral("  ") + n);
     return t.differing == 0 && t.storedWrong == 0 ? 0 : 1;
