@@ -66,8 +66,11 @@ bool commit(const QString &temporary, const QString &target, QString *error)
     return true;
 }
 
-bool write(const QString &target, const QByteArray &bytes, QString *error)
+bool write(const QString &name, const QByteArray &bytes, QString *error)
 {
+    // A linked file is replaced where it lies; the link stays.
+    const QFileInfo link(name);
+    const QString target = link.isSymLink() && !link.canonicalFilePath().isEmpty() ? link.canonicalFilePath() : name;
     QTemporaryFile file(temporaryTemplate(target));
     if (!file.open()) {
         setError(error, QStringLiteral("%1: %2").arg(target, file.errorString()));

@@ -893,6 +893,14 @@ void TestDatabase::settingsWriteLeavesNoTemporary()
     QCOMPARE(QDir(data.root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ChSet.mdb")});
     QCOMPARE(QFileInfo(data.file(QStringLiteral("ChSet.mdb"))).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    // A settings file that is a link is written where it lies.
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile::rename(data.file(QStringLiteral("ChSet.mdb")), elsewhere.filePath(QStringLiteral("ChSet.mdb"))));
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("ChSet.mdb")), data.file(QStringLiteral("ChSet.mdb"))));
+    QVERIFY(WriteIniText(QStringLiteral("ChSet.mdb"), QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("80")));
+    QVERIFY(QFileInfo(data.file(QStringLiteral("ChSet.mdb"))).isSymLink());
+    QVERIFY(ReadIniText(QStringLiteral("ChSet.mdb"), QStringLiteral("SysSet"), QStringLiteral("SysMuch")) == QStringLiteral("80"));
+    QVERIFY(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("ChSet.mdb")});
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
