@@ -152,21 +152,16 @@ void writeDeck(const QString &file)
 
 QString RecordPdfText(const QString &pdf)
 {
-    const RecordTexts texts = RecordTexts::read(ReadLangText);
-    const QString heading = squeezed(texts.RunNo + texts.RunTime + texts.RunType + texts.RunCounts + texts.RunVerdict);
     const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
     QStringList out;
-    for (qsizetype p = 0; p < pages.size(); ++p) {
-        QStringList lines = pages.at(p).split(QLatin1Char('\n'));
+    for (const QString &page : pages) {
+        QStringList lines = page.split(QLatin1Char('\n'));
         while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
             lines.removeLast();
         // The page number closes each page's text.
         static const QRegularExpression number(QStringLiteral("^\\d+$"));
         if (!lines.isEmpty() && number.match(lines.last().trimmed()).hasMatch())
             lines.removeLast();
-        // A table broken by the page repeats its heading row.
-        if (p > 0 && !lines.isEmpty() && squeezed(lines.first()) == heading)
-            lines.removeFirst();
         out << lines;
     }
     return out.join(QLatin1Char('\n'));
