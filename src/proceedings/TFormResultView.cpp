@@ -41,7 +41,7 @@ QString viewText(const char *key)
 
 QString proposedFile(const char *name)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QString::fromLatin1(name));
+    return QDir(ProposedFolder()).filePath(QString::fromLatin1(name));
 }
 
 // Date and time as the stored results carry them.
