@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -89,11 +90,12 @@ UnitPanelBox::UnitPanelBox(int number, QWidget *ground)
     setObjectName(QStringLiteral("CL_%1").arg(number));
     setGeometry(QRect(SeatMap::DesignPosition(number), QSize(DesignWidth, PanelHeight)));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (number == 1)
-        setToolTip(QStringLiteral("主席单元"));
     QFont f = font();
-    f.setPointSize(12);
+    f.setPointSize(CaptionPointSize);
     setFont(f);
+    if (number == 1)
+        setHint(QStringLiteral("主席单元"));
+    fitCaption();
     hide();
 }
 
@@ -102,8 +104,41 @@ void UnitPanelBox::setLook(const QColor &colour, const QString &caption)
     if (colour == m_colour && caption == m_caption)
         return;
     m_colour = colour;
+    const bool newCaption = caption != m_caption;
     m_caption = caption;
+    if (newCaption)
+        fitCaption();
     update();
+}
+
+void UnitPanelBox::setHint(const QString &hint)
+{
+    m_hint = hint;
+    fitCaption();
+}
+
+void UnitPanelBox::fitCaption()
+{
+    const int room = width() - 4;
+    QFont f = font();
+    int size = CaptionPointSize;
+    f.setPointSize(size);
+    while (size > SmallestPointSize && QFontMetrics(f).horizontalAdvance(m_caption) > room)
+        f.setPointSize(--size);
+    m_captionFont = f;
+    m_shown = QFontMetrics(f).elidedText(m_caption, Qt::ElideRight, room);
+    QStringList tip;
+    if (!m_hint.isEmpty())
+        tip.append(m_hint);
+    if (size < CaptionPointSize || m_shown != m_caption)
+        tip.append(m_caption);
+    setToolTip(tip.join(QLatin1Char('\n')));
+}
+
+void UnitPanelBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitCaption();
 }
 
 void UnitPanelBox::paintEvent(QPaintEvent *)
@@ -119,7 +154,8 @@ void UnitPanelBox::paintEvent(QPaintEvent *)
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
     // Blue, lightened on black so an off-line unit's number stays readable.
     p.setPen(m_colour == TFrm_MeetingPlace::Offline ? QColor(110, 150, 255) : QColor(Qt::blue));
-    p.drawText(rect(), Qt::AlignCenter, m_caption);
+    p.setFont(m_captionFont);
+    p.drawText(rect(), Qt::AlignCenter, m_shown);
 }
 
 QPoint UnitPanelBox::onGround(const QMouseEvent *event) const
@@ -266,6 +302,13 @@ int TFrm_MeetingPlace::shownUnits() const
 
 void TFrm_MeetingPlace::ShowModalFrom(QPushButton *opener)
 {
+    // Without a unit count the map would show another run's hall and still send.
+    try {
+        ReadIniNumber(Files::Settings, kSysSet, QStringLiteral("SysMuch"));
+    } catch (const ConversionError &e) {
+        dialogs().error(e.message());
+        return;
+    }
     opener->setEnabled(false);
     SetBusyCursor(true);
     auto once = std::make_shared<QMetaObject::Connection>();
@@ -346,7 +389,7 @@ void TFrm_MeetingPlace::FormShow()
     hint(Edit_Num, "HintNum");
     hint(CheckBox_UseSeat, "HintUseSeat");
     hint(CheckBox_NameEnb, "HintName");
-    hint(UnitPanel(1), "HintChair");
+    UnitPanel(1)->setHint(ReadLangTextOr(kSection, QStringLiteral("HintChair"), UnitPanel(1)->hint()));
     // 2.
     MapInitDone = false;
     if (ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb")) == QLatin1String("1"))
@@ -362,7 +405,9 @@ void TFrm_MeetingPlace::FormShow()
         Image_SetSeat->hide();
     }
     // 4.
-    MapUnitCount = StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")));
+    // Checked before the map opens; changed since, the map shows no units.
+    if (!TryStrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")), &MapUnitCount))
+        MapUnitCount = 0;
     // The host's reports come unasked: every chunk no operation waits for is the map's.
     link.SetStreamTag(Tag::MeetingPlace);
     MapPhase = PhaseLineCheck;
@@ -396,8 +441,7 @@ void TFrm_MeetingPlace::Timer_InitTimer()
         InitTicks = 0;
         Timer_Init->stop();
         Label_InitBar->hide();
-        for (quint8 u : std::as_const(OfflineList))
-            PaintUnit(u, Offline);
+        paintOffline();
         // The answer had its time: a later one is read as reports.
         m_app.link().Cancel(m_lineCheckOp);
         m_app.link().SendCommand(Cmd::SeatReportOn);
@@ -457,8 +501,7 @@ void TFrm_MeetingPlace::MeetingPlaceReply(int length)
         switch (pair.report) {
         case SeatMap::Report::AllClosed:
             paintAllIdle();
-            for (quint8 u : std::as_const(OfflineList))
-                PaintUnit(u, Offline);
+            paintOffline();
             for (quint8 u : ChairSpeakList.speaking(chairmen))
                 PaintUnit(u, Speaking);
             break;
@@ -480,6 +523,14 @@ void TFrm_MeetingPlace::paintAllIdle()
 {
     for (int n = 1; n <= shownUnits(); ++n)
         PaintUnit(n, Idle);
+}
+
+void TFrm_MeetingPlace::paintOffline()
+{
+    // A line check answers for more units than the hall has.
+    for (quint8 u : std::as_const(OfflineList))
+        if (u >= 1 && u <= shownUnits())
+            PaintUnit(u, Offline);
 }
 
 bool TFrm_MeetingPlace::typedUnit(int *unit)
@@ -521,8 +572,7 @@ void TFrm_MeetingPlace::Bitn_CloseCellClick()
 void TFrm_MeetingPlace::closeAll()
 {
     paintAllIdle();
-    for (quint8 u : std::as_const(OfflineList))
-        PaintUnit(u, Offline);
+    paintOffline();
     m_app.link().SendCommand(Cmd::CloseAll);
     ChairSpeakList.clear();
 }
@@ -619,8 +669,9 @@ void TFrm_MeetingPlace::movePanel(int number, QPoint groundPos, bool drop)
 
 bool TFrm_MeetingPlace::FormCloseQuery()
 {
+    // Only the map closes: the question says so.
     if (!dialogs().question(QStringLiteral(" Message "),
-                            ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgDoYouExit"))))
+                            ReadLangTextOr(kSection, QStringLiteral("MsgDoYouClose"), QStringLiteral("要关闭会场控制窗口吗?"))))
         return false;
     // A bar still running would switch the reports on again after the close.
     if (Timer_Init->isActive()) {

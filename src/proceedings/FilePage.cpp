@@ -7,6 +7,7 @@
 #include "base/Dialogs.h"
 #include "base/SharedState.h"
 #include "base/Timing.h"
+#include "proceedings/MeetingRecordWriter.h"
 #include "proceedings/Tally.h"
 #include "proceedings/TFormResultView.h"
 #include "proceedings/VotePage.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -44,6 +46,16 @@ class TitledProposals final : public QIdentityProxyModel
 {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
+
+    // A long title or text is cut to one line in its row; the whole of it is the hint.
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::ToolTipRole) {
+            const QString text = QIdentityProxyModel::data(index, Qt::DisplayRole).toString();
+            return text.isEmpty() ? QVariant() : QVariant(text);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -64,6 +76,22 @@ public:
 
 private:
     QMap<int, QString> m_titles;
+};
+
+// Cells drawn on one line, whatever line breaks the text holds; the view cuts the rest with "…".
+class OneLineCells final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        QString text = QStyledItemDelegate::displayText(value, locale);
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        return text;
+    }
 };
 
 // A proposal's title or text: coloured, cut to the longest text a record takes.
@@ -101,6 +129,9 @@ FilePage::FilePage(TFormVote &form)
     DBGrid_VoteStart->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid_VoteStart->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid_VoteStart->verticalHeader()->setVisible(false);
+    DBGrid_VoteStart->setWordWrap(false);
+    DBGrid_VoteStart->setTextElideMode(Qt::ElideRight);
+    DBGrid_VoteStart->setItemDelegate(new OneLineCells(DBGrid_VoteStart));
     const int widths[] = {82, 349, 380, 95};
     for (int c = 0; c < 4; ++c)
         DBGrid_VoteStart->setColumnWidth(c, widths[c]);
@@ -132,6 +163,8 @@ FilePage::FilePage(TFormVote &form)
     Bitn_ListDeleAll = button("Bitn_ListDeleAll", "删除全部提案", this);
     BitBtn_Serch = button("BitBtn_Serch", "结果查询", this);
     Btn_CallSeleListFrm = button("Btn_CallSeleListFrm", "候选人名单", this);
+    Btn_MeetingRecord = button("Btn_MeetingRecord", "会议记录", this);
+    MeetingRecord = new MeetingRecordWriter(m_form.app(), this);
     GroupBox1 = named(new QGroupBox(this), "GroupBox1");
     Btn_SeleVoteList = button("Btn_SeleVoteList", "进入表决", GroupBox1);
     // Nothing is selected yet. The result button too: it shows the selected
@@ -160,7 +193,7 @@ FilePage::FilePage(TFormVote &form)
     side->addLayout(mode);
     side->addWidget(suiCheckBox_FileFontSave);
     for (QPushButton *b : {Bitn_SaveFile, suiBtnFileChange, Bitn_ListDeleOne, Bitn_ListDeleAll, BitBtn_Serch,
-                           Btn_CallSeleListFrm})
+                           Btn_CallSeleListFrm, Btn_MeetingRecord})
         side->addWidget(b);
     side->addStretch();
     side->addWidget(GroupBox1);
@@ -198,6 +231,7 @@ FilePage::FilePage(TFormVote &form)
     connect(Bitn_ListDeleOne, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleOneClick);
     connect(Bitn_ListDeleAll, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleAllClick);
     connect(BitBtn_Serch, &QPushButton::clicked, this, &FilePage::BitBtn_SerchClick);
+    connect(Btn_MeetingRecord, &QPushButton::clicked, MeetingRecord, &MeetingRecordWriter::MakeRecord);
     connect(Btn_SeleVoteList, &QPushButton::clicked, this, [this] { m_form.votePage().EnterBallot(); });
     const auto storeBox = [](const char *key, QCheckBox *box) {
         WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key),
@@ -282,6 +316,7 @@ void FilePage::TabShow()
                                     == QLatin1String("1"));
     CheckBox_toScreen_S->setChecked(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("TxtToScreenS"))
                                     == QLatin1String("1"));
+    Btn_MeetingRecord->setText(ReadLangTextOr(PageFileSection, QStringLiteral("BtnMeetRecord"), QStringLiteral("会议记录")));
     RefreshSelectedState();
 }
 
@@ -593,7 +628,7 @@ void FilePage::LoadProposalFont(int number)
     TFrm_View &view = m_form.app().view();
     ScreenPage &screen = m_form.screenPage();
     QTextEdit *targets[] = {view.RichEdit_View, screen.RichEdit_ToViewFrm};
-    const int size = StrToInt(read("fontsize"));
+    const int size = ReadIniNumber(Files::Settings, FontSection, fontKey(number, "fontsize"));
     view.SetViewFontSize(size);
     screen.TrackBar_SetViewFont->setValue(size);
     const auto paint = [&targets](QPalette::ColorRole role, int stored) {
@@ -603,8 +638,8 @@ void FilePage::LoadProposalFont(int number)
             t->setPalette(pal);
         }
     };
-    paint(QPalette::Text, StrToInt(read("fontcolor")));
-    paint(QPalette::Base, StrToInt(read("backcolor")));
+    paint(QPalette::Text, ReadIniNumber(Files::Settings, FontSection, fontKey(number, "fontcolor")));
+    paint(QPalette::Base, ReadIniNumber(Files::Settings, FontSection, fontKey(number, "backcolor")));
     const QString name = read("fontname");
     for (QTextEdit *t : targets) {
         QFont f = t->font();

@@ -16,7 +16,6 @@
 #include "proceedings/VotePage.h"
 #include "screen/TFrm_View.h"
 #include "store/IniFile.h"
-#include "store/SettingNumber.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -43,6 +42,12 @@ const QString kSysSet = QStringLiteral("SysSet");
 QString setting(const char *key)
 {
     return ReadIniText(Files::Settings, kSysSet, QString::fromLatin1(key));
+}
+
+// A stored number; one that is not names its key and file in the error box.
+int settingNumber(const char *key)
+{
+    return ReadIniNumber(Files::Settings, kSysSet, QString::fromLatin1(key));
 }
 
 void fillHeadings(StringGrid *grid)
@@ -72,6 +77,7 @@ SignInPage::SignInPage(TFormVote &form)
     Btn_SignInStart_Aga2 = button("Btn_SignInStart_Aga2", "ss", this);
     Btn_SignInStart_Aga2->setEnabled(false);
     Btn_SignInStart_Aga2->setMaximumWidth(40);
+    Btn_SignInStart_Aga2->setToolTip(QStringLiteral("继续签到, 保留已签到的名单"));
     Btn_NoUseSignIn = button("Btn_NoUseSignIn", "发言免签到", this);
     Btn_CellList = button("Btn_CellList", "代表名单", this);
 
@@ -179,10 +185,11 @@ void SignInPage::Btn_SignInStartClick()
     int fontSize = 0;
     try {
         if (realTime)
-            units = SettingNumber(QStringLiteral("SysMuch"));
-        alignment = SettingNumber(QStringLiteral("ScrnAligSignInStar"));
-        fontSize = SettingNumber(QStringLiteral("ScrnFontSizeSignInStar"));
-        CheckSettingNumbers({QStringLiteral("ScrnAligSignInEnd"), QStringLiteral("ScrnFontSizeSignInEnd")});
+            units = settingNumber("SysMuch");
+        alignment = settingNumber("ScrnAligSignInStar");
+        fontSize = settingNumber("ScrnFontSizeSignInStar");
+        settingNumber("ScrnAligSignInEnd");
+        settingNumber("ScrnFontSizeSignInEnd");
     } catch (const ConversionError &e) {
         dialogs().error(e.message());
         return;
@@ -330,8 +337,8 @@ void SignInPage::SignInReply(int length)
     // A style changed to a bad value since the start costs the style, not the rest.
     QString badStyle;
     try {
-        view.SetViewAlignment(SettingNumber(QStringLiteral("ScrnAligSignInEnd")));
-        view.SetViewFontSize(SettingNumber(QStringLiteral("ScrnFontSizeSignInEnd")));
+        view.SetViewAlignment(settingNumber("ScrnAligSignInEnd"));
+        view.SetViewFontSize(settingNumber("ScrnFontSizeSignInEnd"));
     } catch (const ConversionError &e) {
         badStyle = e.message();
     }

@@ -1,6 +1,7 @@
 #include "proceedings/TFrm_Report.h"
 
 #include "app/Controls.h"
+#include "base/Dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -32,12 +33,15 @@ QPageLayout reportPage()
                        QPageLayout::Millimeter);
 }
 
-// "宋体" where it exists, else a CJK face that has every Chinese character.
+// "宋体" where it exists, else the Ming face of Debian's fonts-arphic-uming.
+// Not Noto CJK: a PDF's text layer is read back through the font's character
+// map, where Noto gives 日, 目 and 立 the Kangxi radicals' code points and its
+// shaped digits none at all, so the exported text would not read as printed.
 QFont songTi()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("Noto Sans CJK SC")});
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
+                   QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     return f;
 }
 } // namespace
@@ -151,7 +155,7 @@ QPrintPreviewDialog *TFrm_Report::ShowPreview()
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(
-            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Report.pdf")));
+            QDir(ProposedFolder()).filePath(QStringLiteral("Report.pdf")));
     }
     m_printer->setPageLayout(reportPage());
     m_printer->setDocName(QRLabel1->text());

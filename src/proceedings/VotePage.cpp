@@ -21,7 +21,6 @@
 #include "screen/TFrm_View.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
-#include "store/SettingNumber.h"
 #include "store/TableCursor.h"
 
 #include <QCheckBox>
@@ -68,6 +67,12 @@ const QString PageVoteSection = QStringLiteral("PageVote");
 QString setting(const char *key)
 {
     return ReadIniText(Files::Settings, SysSet, QString::fromLatin1(key));
+}
+
+// A stored number; one that is not names its key and file in the error box.
+int settingNumber(const char *key)
+{
+    return ReadIniNumber(Files::Settings, SysSet, QString::fromLatin1(key));
 }
 
 // Start texts and start style of each ballot type.
@@ -359,8 +364,8 @@ void VotePage::SetScreenText(const QString &text)
 void VotePage::ApplyScreenStyle(const char *alignKey, const char *sizeKey)
 {
     TFrm_View &view = m_form.app().view();
-    view.SetViewAlignment(SettingNumber(QString::fromLatin1(alignKey)));
-    view.SetViewFontSize(SettingNumber(QString::fromLatin1(sizeKey)));
+    view.SetViewAlignment(settingNumber(alignKey));
+    view.SetViewFontSize(settingNumber(sizeKey));
 }
 
 void VotePage::ShowOnScreen(const QString &text)
@@ -553,14 +558,15 @@ void VotePage::StartBallot()
     // Settings that must be numbers are read before anything changes, so a bad
     // one leaves the ballot unstarted and nothing sent.
     const bool refreshed = known && hasVerdict(type) && CheckBox_AutoBrushVote->isChecked();
-    const int units = refreshed ? SettingNumber(QStringLiteral("SysMuch")) : 0;
+    const int units = refreshed ? settingNumber("SysMuch") : 0;
     const TypeTexts texts = typeTexts(type);
-    const int alignment = known ? SettingNumber(QString::fromLatin1(texts.align)) : 0;
-    const int fontSize = known ? SettingNumber(QString::fromLatin1(texts.size)) : 0;
+    const int alignment = known ? settingNumber(texts.align) : 0;
+    const int fontSize = known ? settingNumber(texts.size) : 0;
     // The result's style too: a bad one would fail the tally after the ballot.
     if (known) {
         const auto [endAlign, endSize] = endStyleKeys(type);
-        CheckSettingNumbers({QString::fromLatin1(endAlign), QString::fromLatin1(endSize)});
+        settingNumber(endAlign);
+        settingNumber(endSize);
     }
 
     // 3.

@@ -1,14 +1,16 @@
 #include "store/IniFile.h"
 
+#include "base/AtomicWrite.h"
+#include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "store/IniDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <ctime>
@@ -203,13 +205,7 @@ bool WriteIniText(const QString &file, const QString &section, const QString &ke
         return true;
 
     const qint64 checkedAt = nowNs();
-    // Unbuffered, and synced here: QSaveFile's own buffering reports a short
-    // write (a full disk) as success, and it ignores a failed sync, which
-    // would put a cut-off file in place of the old one.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || out.write(doc->bytes()) != doc->bytes().size() || ::fdatasync(out.handle()) != 0
-        || !out.commit()) {
+    if (!AtomicWrite::write(path, doc->bytes())) {
         g_cache.remove(path);
         return false;
     }
@@ -234,6 +230,22 @@ QString ReadLangTextOr(const QString &section, const QString &key, const QString
 {
     const QString text = ReadLangText(section, key);
     return text.isEmpty() ? builtIn : text;
+}
+
+QString NotANumberMessage(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    return ReadLangTextOr(QStringLiteral("Public"), QStringLiteral("MsgSetNotNumber"),
+                          QStringLiteral("设置文件 %3 的 [%2] 段中, %1 的值 \"%4\" 不是整数, 请修改。"))
+        .arg(key, section, QDir::toNativeSeparators(DataRoot::path(file)), value);
+}
+
+int ReadIniNumber(const QString &file, const QString &section, const QString &key)
+{
+    const QString value = ReadIniText(file, section, key);
+    int n = 0;
+    if (!TryStrToInt(value, &n))
+        throw ConversionError(NotANumberMessage(file, section, key, value));
+    return n;
 }
 
 bool LanguageFileFound()

@@ -3,7 +3,6 @@ set(STORE_CORE_SOURCES
   src/store/IniFile.cpp
   src/store/DataModule.cpp
   src/store/PasswordHash.cpp
-  src/store/SettingNumber.cpp
   src/store/ProposalTableModel.cpp
   src/store/TableCursor.cpp
 )

@@ -4,10 +4,13 @@
 #include "base/Convert.h"
 #include "camera/CameraPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -81,6 +84,16 @@ struct CameraFixture : AppFixture
             QTest::mousePress(button, b);
             QTest::qWait(60); // held: nothing repeats
             QTest::mouseRelease(button, b);
+        } else if (w[0] == QLatin1String("twice")) {
+            // A quick second press: the platform delivers it as a double click.
+            auto *button = control<QPushButton>(w[1]);
+            const QPointF at = button->rect().center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                      QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &e);
+            }
         } else if (w[0] == QLatin1String("click")) {
             click(w[1]);
         } else if (w[0] == QLatin1String("unit")) {
@@ -109,6 +122,8 @@ private Q_SLOTS:
     void presetMode();
     void storePreset();
     void storeNeedsTheHost();
+    void presetKeptUnderTheChosenUnit_data();
+    void presetKeptUnderTheChosenUnit();
     void previewAndClear();
 };
 
@@ -135,6 +150,9 @@ void TestCameraPage::frames_data()
         QTest::addRow("held %s", h.button) << QStringLiteral("hold %1 left").arg(QLatin1String(h.button))
                                            << QStringList{QLatin1String(h.motion), QStringLiteral("e6 cf")};
     QTest::newRow("held with the right button") << "hold BitBtn_Up right" << QStringList{"e6 cc", "e6 cf"};
+    QTest::newRow("quick second press moves again") << "twice BitBtn_Up"
+                                                   << QStringList{"e6 cc", "e6 cf", "e6 cc", "e6 cf"};
+    QTest::newRow("quick second zoom") << "twice Btn_AmpAdd" << QStringList{"e6 f8", "e6 cf", "e6 f8", "e6 cf"};
     QTest::newRow("speed +") << "click Btn_SpeedAdd" << QStringList{"e6 e6"};
     QTest::newRow("speed -") << "click Btn_SpeedDec" << QStringList{"e6 ce"};
     QTest::newRow("view panorama") << "click Btn_LookDotPub" << QStringList{"e6 f5"};
@@ -210,12 +228,20 @@ void TestCameraPage::tabShowSelectsStoredIndices()
     QVERIFY(!f.page->Bitn_CameraOpenCell->isEnabled());
     QVERIFY(!f.page->Edit_VideoNo->isEnabled());
 
-    // A malformed index ends the set-up at that point.
+    // A malformed index leaves its box; the others are set, and one box
+    // naming the key and the file follows once the tab is painted.
     WriteIniText(Files::Settings, sys, QStringLiteral("CamNum"), QStringLiteral("1"));
     WriteIniText(Files::Settings, sys, QStringLiteral("CamTyp"), QStringLiteral("B"));
-    QVERIFY_THROWS_EXCEPTION(ConversionError, f.page->TabSheet_CameraShow());
+    WriteIniText(Files::Settings, sys, QStringLiteral("CamBps"), QStringLiteral("3"));
+    f.dialogs.clear();
+    f.app->vote().ShowPage(0);
+    f.app->vote().ShowPage(CameraTab);
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
     QCOMPARE(f.page->ComboBox_VidoNum->currentIndex(), 1);
-    QCOMPARE(f.page->CmbBx_CamBps->currentIndex(), 5);
+    QCOMPARE(f.page->CmbBx_CamTyp->currentIndex(), 2);
+    QCOMPARE(f.page->CmbBx_CamBps->currentIndex(), 3);
+    QTRY_COMPARE(f.dialogs.texts(QStringLiteral("error")),
+                 QStringList{NotANumberMessage(Files::Settings, sys, QStringLiteral("CamTyp"), QStringLiteral("B"))});
 }
 
 void TestCameraPage::readBack_data()
@@ -309,7 +335,7 @@ void TestCameraPage::storePreset()
 
     p.Edit_VideoNo->setText(QStringLiteral(" 12 "));
     f.click(QStringLiteral("Bitn_CameraOpenCell"));
-    QCOMPARE(p.PresetUnit(), quint8(12));
+    QCOMPARE(p.PresetUnit(), 12);
     QVERIFY(p.Btn_SavePlace->isEnabled());
     // The remembered unit counts, not what the box says later.
     p.Edit_VideoNo->setText(QStringLiteral("30"));
@@ -331,6 +357,50 @@ void TestCameraPage::storePreset()
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList{lang("MsgDotSaveOk")});
 }
 
+void TestCameraPage::presetKeptUnderTheChosenUnit_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("1") << 1 << "ce 01";
+    QTest::newRow("250") << 250 << "ce fa";
+    QTest::newRow("251") << 251 << "ce 01";
+    QTest::newRow("256") << 256 << "ce 06";
+    QTest::newRow("300") << 300 << "ce 32";
+}
+
+// The frame folds a unit into the host's byte; the record keeps the unit itself.
+void TestCameraPage::presetKeptUnderTheChosenUnit()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, frame);
+    CameraFixture f;
+    f.presetMode();
+    const QList<int> others{0, unit % 256, unit % 250};
+    QStringList before;
+    for (int other : others)
+        before << preset(other);
+    f.frames.clear();
+    f.page->Edit_VideoNo->setText(QString::number(unit));
+    f.click(QStringLiteral("Bitn_CameraOpenCell"));
+    f.dialogs.answers.enqueue(true);
+    f.click(QStringLiteral("Btn_SavePlace"));
+    QCOMPARE(f.frames, (QStringList{frame, QStringLiteral("e6 f0")}));
+    QCOMPARE(f.page->PresetUnit(), unit);
+    QCOMPARE(preset(unit), QStringLiteral("Yes"));
+    for (int i = 0; i < others.size(); ++i)
+        if (others[i] != unit)
+            QCOMPARE(preset(others[i]), before[i]);
+
+    // The preview names the unit the operator chose.
+    f.dialogs.clear();
+    f.click(QStringLiteral("Btn_ViewCameraSetAdd"));
+    const QString shown = f.dialogs.texts(QStringLiteral("message")).value(0);
+    const QString stored = shown.section(lang("MsgNotSavDot"), 0, 0).section(QLatin1Char('\n'), 1);
+    QVERIFY2(stored.split(QRegularExpression(QStringLiteral("\\D+")), Qt::SkipEmptyParts)
+                 == QStringList{QString::number(unit)},
+             qPrintable(shown));
+}
+
 void TestCameraPage::storeNeedsTheHost()
 {
     CameraFixture f;
@@ -348,7 +418,7 @@ void TestCameraPage::storeNeedsTheHost()
     f.page->Btn_SavePlaceClick();
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList{refused});
     QVERIFY(f.frames.isEmpty());
-    QCOMPARE(f.page->PresetUnit(), quint8(0));
+    QCOMPARE(f.page->PresetUnit(), 0);
 }
 
 void TestCameraPage::previewAndClear()

@@ -263,6 +263,7 @@ void TestEndToEndOperations::signInStartAgainWhileTheResultIsAwaited()
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in end"), 30000);
     QVERIFY(page.Btn_SignInStart->isEnabled());
+    f.dialogs.clear();
     QTest::mouseClick(page.Btn_SignInStart, Qt::LeftButton);
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")),
              QStringList{ReadLangText(QStringLiteral("PageSign"), QStringLiteral("MsgSignInAwaited"))});

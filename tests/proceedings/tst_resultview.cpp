@@ -14,13 +14,17 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPdfDocument>
+#include <QPointer>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTableView>
 #include <QTextEdit>
@@ -69,16 +73,15 @@ QPrintPreviewDialog *openPreview(const Tessaro &app)
     return app.report().findChild<QPrintPreviewDialog *>();
 }
 
+// The PDF's text layer as a reader extracts it (Debian's poppler-utils), with
+// runs of white space made one blank: a search in a viewer sees the same.
 QString pdfText(const QString &file)
 {
-    QPdfDocument pdf;
-    if (pdf.load(file) != QPdfDocument::Error::None)
-        return QStringLiteral("<unreadable>");
-    QString text;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.getAllText(page).text();
-    // CJK fonts share some glyphs with the Kangxi radicals, which text extraction may report.
-    return text.normalized(QString::NormalizationForm_KC);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(p.errorString());
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 } // namespace
 
@@ -88,6 +91,8 @@ class TestResultView final : public QObject
 
 private Q_SLOTS:
     void pieThenBarsThenPie();
+    void everyChartReadableAtTheFirstSize_data();
+    void everyChartReadableAtTheFirstSize();
     void openWhileOpenWaitsForTheNextRefresh();
     void unknownProposalChangesNothing();
     void gradingShowsTheScore();
@@ -95,6 +100,7 @@ private Q_SLOTS:
     void missingIconKeepsBuiltInCaptions();
     void textCopyIsGb18030_data();
     void textCopyIsGb18030();
+    void exportPdfHoldsTitleAndCounts_data();
     void exportPdfHoldsTitleAndCounts();
     void exportCsvParsesBack();
     void detailListRowPerUnit_data();
@@ -134,8 +140,11 @@ void TestResultView::pieThenBarsThenPie()
     auto *x = qobject_cast<QBarCategoryAxis *>(rv.Chart->chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(x);
     QCOMPARE(x->categories(), (QStringList{"赞成", "反对", "弃权", "未按键"}));
+    // Refreshed at every ballot: axes taken off the chart must not pile up.
+    const QPointer<QAbstractAxis> barAxis(x);
 
     rv.Btn_ChartSele->click();
+    QVERIFY(barAxis.isNull());
     QVERIFY(rv.PieShown);
     QVERIFY(rv.Series1->isVisible());
     QCOMPARE(rv.Series1->count(), 4);
@@ -145,6 +154,87 @@ void TestResultView::pieThenBarsThenPie()
     rv.close();
     rv.OpenFor(1);
     QVERIFY(!rv.PieShown);
+}
+
+// What the chart shows as text: visible labels, legend entries and value marks.
+QStringList chartTexts(const QChartView *view)
+{
+    QStringList out;
+    for (const QGraphicsItem *item : view->scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        if (const auto *t = dynamic_cast<const QGraphicsTextItem *>(item))
+            out << t->toPlainText().simplified();
+        else if (const auto *m = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+            out << m->text().simplified();
+    }
+    return out;
+}
+
+void TestResultView::everyChartReadableAtTheFirstSize_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Chinese") << "Chinese.lng";
+    QTest::newRow("English") << "English.lng";
+}
+
+// At the window's first size (it fits a 1024x768 display) every label and
+// count of every chart type is shown whole: nothing cut to "...".
+void TestResultView::everyChartReadableAtTheFirstSize()
+{
+    QFETCH(QString, language);
+    AppFixture f;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), language);
+    f.app->state.LanguageCode = ReadLangText(QStringLiteral("Public"), QStringLiteral("Language"));
+    TFormDataModule &db = f.app->dataModule();
+    const QString d = Date;
+    addProposal(db, {{"FileID", "1"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "0"},
+                     {"ResultD1", "753"}, {"ResultD2", "31"}, {"ResultD3", "12"}, {"NoPress", "1204"}, {"Date", d}});
+    addProposal(db, {{"FileID", "2"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "1"},
+                     {"WaitNameEnb", "1"}, {"WaitName1", "苏立新"}, {"WaitName2", "Alexander Hamilton"},
+                     {"WaitName3", "欧阳文忠公"}, {"ResultD1", "753"}, {"ResultD2", "120"}, {"ResultD3", "9"}, {"Date", d}});
+    addProposal(db, {{"FileID", "3"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "3"},
+                     {"ResultD1", "753"}, {"ResultD2", "120"}, {"ResultD3", "99"}, {"ResultD4", "4"}, {"ResultD5", "0"},
+                     {"Date", d}});
+    addProposal(db, {{"FileID", "4"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "5"},
+                     {"ResultD1", "56"}, {"ResultD2", "2"}, {"Date", d}});
+    addProposal(db, {{"FileID", "5"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "6"},
+                     {"ResultD1", "700"}, {"ResultD2", "80"}, {"ResultD3", "20"}, {"NoPress", "5"}, {"Date", d}});
+    TFormResultView &rv = f.app->resultView();
+    const QSize first = rv.size();
+    QVERIFY(first.width() <= 1024 && first.height() <= 768);
+    for (int id = 1; id <= 5; ++id) {
+        rv.hide();
+        rv.OpenFor(id);
+        QCOMPARE(rv.size(), first);
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            if (refresh == 1)
+                rv.Btn_ChartSele->click();
+            QStringList wanted;
+            for (const QPieSlice *slice : rv.Series1->slices())
+                if (rv.PieShown)
+                    wanted << slice->label().simplified();
+            if (!rv.PieShown) {
+                auto *x = qobject_cast<QBarCategoryAxis *>(rv.Chart->chart()->axes(Qt::Horizontal).value(0));
+                QVERIFY(x);
+                for (const QBarSet *set : rv.Series2->barSets()) {
+                    wanted << set->label().simplified();
+                    wanted << QString::number(set->sum());
+                }
+            }
+            QVERIFY(!wanted.isEmpty());
+            const auto shown = [&] {
+                const QStringList texts = chartTexts(rv.Chart);
+                return std::all_of(wanted.begin(), wanted.end(), [&](const QString &w) { return texts.contains(w); });
+            };
+            QTRY_VERIFY2(shown(), qPrintable(QStringLiteral("proposal %1: wanted %2, shown %3")
+                                                 .arg(id)
+                                                 .arg(wanted.join(QLatin1Char('|')), chartTexts(rv.Chart).join(QLatin1Char('|')))));
+            for (const QString &t : chartTexts(rv.Chart))
+                QVERIFY2(!t.endsWith(QLatin1String("...")) && !t.endsWith(QChar(0x2026)),
+                         qPrintable(QStringLiteral("proposal %1: %2").arg(id).arg(t)));
+        }
+    }
 }
 
 void TestResultView::openWhileOpenWaitsForTheNextRefresh()
@@ -268,10 +358,28 @@ void TestResultView::textCopyIsGb18030()
     preview->close();
 }
 
+void TestResultView::exportPdfHoldsTitleAndCounts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("wanted");
+    QTest::newRow("Chinese") << "Chinese.lng"
+                             << QStringList{"会议结果报表", "提案题目: 日目立 预算草案 2027", "赞成: 12", "反对: 3",
+                                            "弃权: 0", "未按键: 5", "通过日期: 2026-12-13, 10:20:30", "打印日期: "};
+    QTest::newRow("English") << "English.lng"
+                             << QStringList{"Conference Report", "Title: 日目立 预算草案 2027", "For: 12", "Against: 3",
+                                            "Abstain: 0", "Not pressed: 5", "Date: 2026-12-13, 10:20:30", "Printed: "};
+}
+
+// The text layer reads as the page does: a search finds the title, every
+// count and both dates.
 void TestResultView::exportPdfHoldsTitleAndCounts()
 {
+    QFETCH(QString, language);
+    QFETCH(QStringList, wanted);
     AppFixture f;
-    addVote(f.app->dataModule(), 1, QStringLiteral("预算草案"));
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), language);
+    f.app->state.LanguageCode = language == QLatin1String("Chinese.lng") ? QStringLiteral("1") : QStringLiteral("2");
+    addVote(f.app->dataModule(), 1, QStringLiteral("日目立 预算草案 2027"));
     TFormResultView &rv = f.app->resultView();
     rv.OpenFor(1);
     const QString pdf = f.data.file(QStringLiteral("result.pdf"));
@@ -283,8 +391,14 @@ void TestResultView::exportPdfHoldsTitleAndCounts()
         QFile::copy(pdf, qEnvironmentVariable("RESULT_PDF_KEEP"));
     QVERIFY(!openPreview(*f.app)); // no printer dialog on the way
     const QString text = pdfText(pdf);
-    for (const char *wanted : {"会议结果报表", "预算草案", "赞成: 12", "反对: 3", "弃权: 0", "未按键: 5", "打印日期"})
-        QVERIFY2(text.contains(QString::fromUtf8(wanted)), qPrintable(QString::fromUtf8(wanted) + QStringLiteral(" in ") + text));
+    for (const QString &w : std::as_const(wanted))
+        QVERIFY2(text.contains(w), qPrintable(w + QStringLiteral(" not in: ") + text));
+    // The print date carries its digits too.
+    const QString printed = text.mid(text.indexOf(wanted.last()) + wanted.last().size());
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("^\\S*\\d"))), qPrintable(text));
+    // Nothing read back as a Kangxi or supplementary radical.
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF, qPrintable(QStringLiteral("U+%1 in: %2").arg(c.unicode(), 4, 16).arg(text)));
 
     // A file that cannot be written is reported, not claimed written.
     f.dialogs.files.enqueue(f.data.file(QStringLiteral("no/such/folder/result.pdf")));
@@ -342,6 +456,18 @@ void TestResultView::exportCsvParsesBack()
     QCOMPARE(again.at(2), QStringLiteral("1,\"预算, \"\"草案\"\"\",0,表决,10,1,2,,,3,表决通过,run 1,历次结果,")
                               + history.at(0).storedAt);
     QVERIFY(again.at(3).startsWith(QStringLiteral("3,选举,")));
+
+    // In English the ballot types are named in English.
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), QStringLiteral("English.lng"));
+    f.app->state.LanguageCode = QStringLiteral("2");
+    f.dialogs.files.enqueue(csv);
+    rv.Btn_ExportCsv->click();
+    bytes = f.data.read(QStringLiteral("results.csv"));
+    const QStringList english = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QVERIFY(english.at(0).startsWith(QStringLiteral("No.,Title,Type,Type name,")));
+    QVERIFY2(english.at(1).startsWith(QStringLiteral("1,\"预算, \"\"草案\"\"\",0,Vote,20,")), qPrintable(english.at(1)));
+    QVERIFY2(english.last().isEmpty() && english.at(english.size() - 2).startsWith(QStringLiteral("3,选举,1,Election 3-1,")),
+             qPrintable(english.join(QLatin1Char('|'))));
 }
 
 void TestResultView::detailListRowPerUnit_data()
