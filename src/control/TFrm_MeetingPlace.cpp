@@ -11,6 +11,7 @@
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "store/IniFile.h"
+#include "store/SettingRanges.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -362,7 +363,7 @@ void TFrm_MeetingPlace::FormShow()
         Image_SetSeat->hide();
     }
     // 4.
-    MapUnitCount = StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")));
+    MapUnitCount = SettingRanges::ToInt(QStringLiteral("SysMuch"), ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")));
     link.OperationTag = Tag::MeetingPlace;
     MapPhase = PhaseLineCheck;
     setStatus(lang("LbState"));

@@ -13,6 +13,7 @@
 #include "screen/StoredColor.h"
 #include "screen/ViewGeometry.h"
 #include "store/IniFile.h"
+#include "store/SettingRanges.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -236,7 +237,12 @@ void TFrm_View::FormShow()
     RichEdit_View->move(0, 0);
     // 3.
     // The stored size is the outer size, frame included.
-    const QSize outer(numberSetting(kSysSet, "ScreenWidth"), numberSetting(kSysSet, "ScreenHeight"));
+    const QSize stored(SettingRanges::ToInt(QStringLiteral("ScreenWidth"), setting("ScreenWidth")),
+                       SettingRanges::ToInt(QStringLiteral("ScreenHeight"), setting("ScreenHeight")));
+    QList<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens.append(s->geometry());
+    const QSize outer = ViewGeometry::BoundedToDisplays(stored, screens);
     resize(outer - (frameGeometry().size() - size()));
     // 4.
     setWindowTitle(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("FormView")));
