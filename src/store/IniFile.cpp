@@ -1,8 +1,11 @@
 #include "store/IniFile.h"
 
+#include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "store/IniDocument.h"
+#include "store/SettingRanges.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -234,6 +237,33 @@ QString ReadLangTextOr(const QString &section, const QString &key, const QString
 {
     const QString text = ReadLangText(section, key);
     return text.isEmpty() ? builtIn : text;
+}
+
+QString NotANumberMessage(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    return ReadLangTextOr(QStringLiteral("Public"), QStringLiteral("MsgSetNotNumber"),
+                          QStringLiteral("设置文件 %3 的 [%2] 段中, %1 的值 \"%4\" 不是整数, 请修改。"))
+        .arg(key, section, QDir::toNativeSeparators(DataRoot::path(file)), value);
+}
+
+int ReadIniNumber(const QString &file, const QString &section, const QString &key)
+{
+    const QString value = ReadIniText(file, section, key);
+    int n = 0;
+    if (!TryStrToInt(value, &n))
+        throw ConversionError(NotANumberMessage(file, section, key, value));
+    // Outside its sane range a number is as wrong as none: never a wrapped count.
+    if (file.compare(Files::Settings, Qt::CaseInsensitive) == 0
+        && section.compare(QLatin1String("SysSet"), Qt::CaseInsensitive) == 0) {
+        if (const auto range = SettingRanges::Of(key); range && (n < range->min || n > range->max))
+            throw ConversionError(ReadLangTextOr(QStringLiteral("Public"), QStringLiteral("MsgSetOutOfRange"),
+                                                 QStringLiteral("设置文件 %3 的 [%2] 段中, %1 的值 \"%4\" 超出范围"
+                                                                " (%5 至 %6), 请修改。"))
+                                      .arg(key, section, QDir::toNativeSeparators(DataRoot::path(file)), value)
+                                      .arg(range->min)
+                                      .arg(range->max));
+    }
+    return n;
 }
 
 bool LanguageFileFound()

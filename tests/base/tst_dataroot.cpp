@@ -1,4 +1,5 @@
 #include "base/DataRoot.h"
+#include "base/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void chosenRoot();
     void dataOption();
     void dataOptionThatCannotBeWritten();
+    void saveDialogsProposeAFolderThatExists();
 
 private:
     static QString userFolder()
@@ -115,6 +117,21 @@ void TestDataRoot::dataOptionThatCannotBeWritten()
     QVERIFY(!DataRoot::initAt(file + QStringLiteral("/DataBase"), scratch.path(), &error));
     QVERIFY(error.contains(QLatin1String("a-file")));
     QCOMPARE(DataRoot::root(), before);
+}
+
+// A user without a documents folder gets the home folder proposed: a folder
+// that is not there is refused by the save dialog as "not writable".
+void TestDataRoot::saveDialogsProposeAFolderThatExists()
+{
+    const QByteArray home = qgetenv("HOME");
+    QTemporaryDir fresh;
+    qputenv("HOME", QFile::encodeName(fresh.path()));
+    const QString proposedBare = ProposedFolder();
+    QDir(fresh.path()).mkdir(QStringLiteral("Documents"));
+    const QString proposedWithDocuments = ProposedFolder();
+    qputenv("HOME", home);
+    QCOMPARE(proposedBare, fresh.path());
+    QCOMPARE(proposedWithDocuments, fresh.path() + QStringLiteral("/Documents"));
 }
 
 QTEST_GUILESS_MAIN(TestDataRoot)

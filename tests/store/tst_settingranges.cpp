@@ -1,4 +1,7 @@
+#include "TestData.h"
+
 #include "base/Convert.h"
+#include "store/IniFile.h"
 #include "store/SettingRanges.h"
 
 #include <QTest>
@@ -12,6 +15,7 @@ private slots:
     void ranges_data();
     void ranges();
     void rangeError();
+    void settingsFileReadsWithinRange();
 };
 
 void TstSettingRanges::ranges_data()
@@ -78,6 +82,26 @@ void TstSettingRanges::rangeError()
     } catch (const ConversionError &e) {
         QCOMPARE(e.message(), QStringLiteral("'-7' is not a valid value (1 to 500)"));
     }
+}
+
+void TstSettingRanges::settingsFileReadsWithinRange()
+{
+    TestData data;
+    const QString sys = QStringLiteral("SysSet");
+    WriteIniText(Files::Settings, sys, QStringLiteral("SysMuch"), QStringLiteral("-7"));
+    WriteIniText(Files::Settings, sys, QStringLiteral("ScrnFontSizeVoteEnd"), QStringLiteral("36"));
+    QCOMPARE(ReadIniNumber(Files::Settings, sys, QStringLiteral("ScrnFontSizeVoteEnd")), 36);
+    try {
+        ReadIniNumber(Files::Settings, sys, QStringLiteral("SysMuch"));
+        QFAIL("no error");
+    } catch (const ConversionError &e) {
+        // Names the key, the value and the range, in the run's language.
+        for (const char *part : {"SysMuch", "\"-7\"", "1", "500"})
+            QVERIFY2(e.message().contains(QString::fromUtf8(part)), qPrintable(e.message()));
+    }
+    // The same key of another file has no range of this kind.
+    WriteIniText(Files::NameList, sys, QStringLiteral("SysMuch"), QStringLiteral("-7"));
+    QCOMPARE(ReadIniNumber(Files::NameList, sys, QStringLiteral("SysMuch")), -7);
 }
 
 QTEST_GUILESS_MAIN(TstSettingRanges)
