@@ -220,8 +220,11 @@ void TFormResultView::fillBars()
 {
     QChart *chart = Chart->chart();
     Series2->clear();
-    for (QAbstractAxis *axis : chart->axes())
+    // A chart lets go of a removed axis without deleting it.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->legend()->hide();
     QStringList categories;
     int top = 0;
@@ -258,8 +261,10 @@ void TFormResultView::fillPie()
 {
     QChart *chart = Chart->chart();
     Series1->clear();
-    for (QAbstractAxis *axis : chart->axes())
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     for (const ChartPoint &p : m_chart.points) {
         QPieSlice *slice = Series1->append(p.label + QStringLiteral(": ") + QString::number(p.value), p.value);
         slice->setColor(QColor::fromRgb(p.rgb));

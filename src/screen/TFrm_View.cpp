@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -411,9 +412,17 @@ void TFrm_View::ShowNameGrid(int mode)
         l->setFont(f);
         if (colour)
             setTextColour(l, c);
-        l->setText(NameList::NameOf(section, n));
+        // A name longer than its column is cut with "…" rather than run over
+        // its neighbour or out of the window; the whole name is the hint.
+        const QPoint at = g.labels[size_t(n - 1)];
+        const int right = n % 4 != 0 ? g.labels[size_t(n)].x() : w;
+        const int room = qMax(1, right - at.x() - 6);
+        const QString name = NameList::NameOf(section, n);
+        const QString shown = QFontMetrics(f).elidedText(name, Qt::ElideRight, room);
+        l->setText(shown);
+        l->setToolTip(shown == name ? QString() : name);
         l->adjustSize();
-        l->move(g.labels[size_t(n - 1)]);
+        l->move(at);
     }
     // 10.
     const SharedState &st = m_app.state;

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPointer>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPrintPreviewDialog>
@@ -138,8 +139,11 @@ void TestResultView::pieThenBarsThenPie()
     auto *x = qobject_cast<QBarCategoryAxis *>(rv.Chart->chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(x);
     QCOMPARE(x->categories(), (QStringList{"赞成", "反对", "弃权", "未按键"}));
+    // Refreshed at every ballot: axes taken off the chart must not pile up.
+    const QPointer<QAbstractAxis> barAxis(x);
 
     rv.Btn_ChartSele->click();
+    QVERIFY(barAxis.isNull());
     QVERIFY(rv.PieShown);
     QVERIFY(rv.Series1->isVisible());
     QCOMPARE(rv.Series1->count(), 4);

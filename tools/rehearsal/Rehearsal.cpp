@@ -152,21 +152,16 @@ void writeDeck(const QString &file)
 
 QString RecordPdfText(const QString &pdf)
 {
-    const RecordTexts texts = RecordTexts::read(ReadLangText);
-    const QString heading = squeezed(texts.RunNo + texts.RunTime + texts.RunType + texts.RunCounts + texts.RunVerdict);
     const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
     QStringList out;
-    for (qsizetype p = 0; p < pages.size(); ++p) {
-        QStringList lines = pages.at(p).split(QLatin1Char('\n'));
+    for (const QString &page : pages) {
+        QStringList lines = page.split(QLatin1Char('\n'));
         while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
             lines.removeLast();
         // The page number closes each page's text.
         static const QRegularExpression number(QStringLiteral("^\\d+$"));
         if (!lines.isEmpty() && number.match(lines.last().trimmed()).hasMatch())
             lines.removeLast();
-        // A table broken by the page repeats its heading row.
-        if (p > 0 && !lines.isEmpty() && squeezed(lines.first()) == heading)
-            lines.removeFirst();
         out << lines;
     }
     return out.join(QLatin1Char('\n'));
@@ -651,10 +646,18 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
         if (waitFor([&] { return page.Btn_VoteStop->isEnabled(); }, 10000, QStringLiteral("'%1': stop button").arg(title)))
             QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
     }
+    // A reply given up on (a time-out warning) ends the wait too: the ballot's
+    // tag then stays for a late reply.
+    const auto warned = [&] {
+        for (qsizetype i = boxesBefore; i < m_dialogs.shown.size(); ++i)
+            if (m_dialogs.shown.at(i).kind == QLatin1String("warning"))
+                return true;
+        return false;
+    };
     const bool ended = waitFor(
         [&] {
-            return app.state.VotingActive == 0 && page.RefreshMode == 0 && app.link().OperationTag == Tag::DoNothing
-                   && page.Btn_VoteStart->isEnabled();
+            return app.state.VotingActive == 0 && page.RefreshMode == 0 && page.Btn_VoteStart->isEnabled()
+                   && (app.link().OperationTag == Tag::DoNothing || warned());
         },
         60000, QStringLiteral("'%1': the end of the ballot").arg(title));
     if (fault)
@@ -664,7 +667,7 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
     ++m_cycle.ballots;
     const std::optional<SimTruth> truth = newTruth();
     if (!truth) {
-        note(QStringLiteral("'%1': no stop reached the host").arg(title));
+        note(QStringLiteral("'%1': no stop reached the host; the simulator's last lines:\n%2").arg(title, simLogTail(1200)));
         ++m_cycle.stalls;
         return false;
     }

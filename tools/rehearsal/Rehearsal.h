@@ -74,7 +74,7 @@ struct ProcessSample
 };
 
 // The text of a meeting record's PDF as a reader follows it: without the page
-// numbers and the heading rows a table repeats on a new page.
+// numbers that break a run's paragraph.
 QString RecordPdfText(const QString &pdf);
 
 // One result of a cycle as the record must hold it.
