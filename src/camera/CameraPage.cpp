@@ -368,7 +368,7 @@ void CameraPage::Bitn_CameraOpenCellClick()
     // 4.
     Bitn_CameraOpenCell->setEnabled(false);
     SetBusyCursor(true);
-    m_presetUnit = quint8(n);
+    m_presetUnit = n;
     // 5.
     m_form.app().link().SendUnitCommand(Cmd::OpenUnit, n);
     // 6.

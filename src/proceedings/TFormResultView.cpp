@@ -341,7 +341,8 @@ void TFormResultView::ExportCsvClick()
         return;
     TFormDataModule &db = m_app.dataModule();
     db.voteFile().open();
-    const QByteArray csv = ResultsCsv(StoredResults(db), m_app.state.LanguageCode == QLatin1String("1"));
+    const QByteArray csv =
+        ResultsCsv(StoredResults(db), m_app.state.LanguageCode == QLatin1String("1"), BallotTypeNames(ReadLangText));
     if (!writeFile(file, csv))
         dialogs().error(viewText("MsgSaveErr") + QDir::toNativeSeparators(file));
 }

@@ -1,5 +1,6 @@
 #include "store/DataModule.h"
 
+#include "base/AtomicWrite.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QDateTime>
 
 namespace {
@@ -582,16 +584,46 @@ QList<BallotHistoryEntry> TFormDataModule::BallotHistory(int number)
     return out;
 }
 
+bool TFormDataModule::IsInDataFolder(const QString &file)
+{
+    const auto canonical = [](const QString &path) {
+        const QString c = QFileInfo(path).canonicalFilePath();
+        return c.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : c;
+    };
+    const QString root = canonical(DataRoot::root());
+    const auto inside = [&root](const QString &path) {
+        return path == root || path.startsWith(root + QLatin1Char('/'));
+    };
+    const QFileInfo info(file);
+    // The folder as the file system resolves it (links, "..") and, for a
+    // name that exists, what that name leads to.
+    return inside(canonical(info.absolutePath()) + QLatin1Char('/') + info.fileName())
+           || (info.exists() && inside(canonical(file)));
+}
+
 void TFormDataModule::BackupTo(const QString &target)
 {
-    // VACUUM INTO refuses to overwrite; the operator already agreed to replace it.
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw DatabaseError(QStringLiteral("Cannot replace %1").arg(target));
+    // Never onto the live database or anything beside it: a copy written there
+    // would replace what it copies.
+    if (IsInDataFolder(target))
+        throw DatabaseError(QStringLiteral("%1 lies in the data folder %2").arg(target, DataRoot::root()));
+    // Written beside the target and renamed over it only when whole: a failed
+    // copy leaves the previous one as it was. The temporary is made private
+    // before a byte is written, as the copy holds the password hashes.
+    QTemporaryFile copy(AtomicWrite::temporaryTemplate(target));
+    if (!copy.open())
+        throw DatabaseError(QStringLiteral("Cannot write the copy %1: %2").arg(target, copy.errorString()));
+    copy.close();
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("VACUUM INTO ?"));
-    q.addBindValue(target);
+    q.addBindValue(copy.fileName());
     if (!q.exec())
         throw DatabaseError(QStringLiteral("Cannot write the copy %1: %2").arg(target, q.lastError().text()));
+    QFile::setPermissions(copy.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    QString error;
+    if (!AtomicWrite::commit(copy.fileName(), target, &error))
+        throw DatabaseError(QStringLiteral("Cannot write the copy %1: %2").arg(target, error));
+    copy.setAutoRemove(false);
 }
 
 bool OfferDatabaseBackup(TFormDataModule &db)
@@ -605,10 +637,16 @@ bool OfferDatabaseBackup(TFormDataModule &db)
         dialogs().saveFileName(text("BtnBackupDb", QStringLiteral("备份数据库")), proposed, QStringLiteral("*.db"));
     if (target.isEmpty())
         return false;
+    if (TFormDataModule::IsInDataFolder(target)) {
+        dialogs().error(text("MsgBackupInDataFolder", QStringLiteral("备份不能存入程序的数据文件夹,请选择其他文件夹: "))
+                        + QDir::toNativeSeparators(DataRoot::root()));
+        return false;
+    }
     try {
         db.BackupTo(target);
     } catch (const DatabaseError &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
+        dialogs().error(text("MsgBackupFailed", QStringLiteral("数据库备份失败,原有的备份文件未被改动。")) + QLatin1Char('\n')
+                        + QString::fromUtf8(e.what()));
         return false;
     }
     dialogs().message(text("MsgBackupDone", QStringLiteral("数据库已备份至: ")) + QDir::toNativeSeparators(target));

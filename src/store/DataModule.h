@@ -117,8 +117,12 @@ public:
     TableCursor &txtOnly();
 
     // A consistent copy of the whole database in the file target (replaced
-    // when it exists), taken while the program runs. Throws DatabaseError.
+    // when it exists, and only once the copy is whole), private to the user,
+    // taken while the program runs. Throws DatabaseError, also for a target
+    // in the data folder.
     void BackupTo(const QString &target);
+    // The file lies in the data folder, however the path names it.
+    static bool IsInDataFolder(const QString &file);
 
     // The hashed secret fields of Setting.
     static bool isSecretField(const QString &field);
@@ -138,6 +142,7 @@ private:
 };
 
 // The operator's backup: asks for a file and writes a consistent copy of the
-// database there. True when a copy was written; a failure is shown in the
-// error box, a cancelled choice does nothing.
+// database there. True when a copy was written; a target in the data folder
+// is refused and a failure shown, in the run's language; a cancelled choice
+// does nothing.
 bool OfferDatabaseBackup(TFormDataModule &db);

@@ -1,5 +1,6 @@
 #include "store/IniFile.h"
 
+#include "base/AtomicWrite.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "store/IniDocument.h"
@@ -11,7 +12,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <ctime>
@@ -206,13 +206,7 @@ bool WriteIniText(const QString &file, const QString &section, const QString &ke
         return true;
 
     const qint64 checkedAt = nowNs();
-    // Unbuffered, and synced here: QSaveFile's own buffering reports a short
-    // write (a full disk) as success, and it ignores a failed sync, which
-    // would put a cut-off file in place of the old one.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || out.write(doc->bytes()) != doc->bytes().size() || ::fdatasync(out.handle()) != 0
-        || !out.commit()) {
+    if (!AtomicWrite::write(path, doc->bytes())) {
         g_cache.remove(path);
         return false;
     }
