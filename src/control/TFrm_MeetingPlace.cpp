@@ -11,6 +11,7 @@
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "store/IniFile.h"
+#include "store/SettingRanges.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -406,7 +407,8 @@ void TFrm_MeetingPlace::FormShow()
     }
     // 4.
     // Checked before the map opens; changed since, the map shows no units.
-    if (!TryStrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")), &MapUnitCount))
+    if (!SettingRanges::TryToInt(QStringLiteral("SysMuch"), ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")),
+                                  &MapUnitCount))
         MapUnitCount = 0;
     // The host's reports come unasked: every chunk no operation waits for is the map's.
     link.SetStreamTag(Tag::MeetingPlace);

@@ -144,12 +144,16 @@ TFormResultView::TFormResultView(Tessaro &app)
 void TFormResultView::OpenFor(int fileId)
 {
     ViewProposal = fileId;
-    if (isVisible()) {
-        raise();
-        activateWindow();
+    if (!isVisible()) {
+        show();
         return;
     }
-    show();
+    // Already open: it shows the proposal asked for now, in the chart form it
+    // has, so that printing straight away prints this proposal.
+    PieShown = !PieShown;
+    ShowResult();
+    raise();
+    activateWindow();
 }
 
 void TFormResultView::showEvent(QShowEvent *event)

@@ -226,6 +226,18 @@ void TFormDataModule::migrate(int fromVersion)
                                 " WaitName1 TEXT, WaitName2 TEXT, WaitName3 TEXT, WaitName4 TEXT, WaitName5 TEXT)"));
             exec(QStringLiteral("CREATE INDEX VoteHistoryByFile ON VoteHistory (FileID, RunKey)"));
         }
+        if (fromVersion < 3) {
+            // History was kept by the proposal number, which a new proposal reuses.
+            // Rows go to the proposal of the same number and title that has a
+            // result; what fits none (a deleted proposal's) stays out of sight.
+            exec(QStringLiteral("ALTER TABLE VoteHistory ADD COLUMN ProposalRec INTEGER"));
+            exec(QStringLiteral("UPDATE VoteHistory SET ProposalRec = (SELECT MIN(v.RecId) FROM VoteFile v"
+                                " WHERE v.FileID = VoteHistory.FileID AND v.VoteYesOrNo = 'Yes'"
+                                " AND COALESCE(v.FileName, '') = COALESCE(VoteHistory.FileName, ''))"));
+            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS VoteHistoryByProposal ON VoteHistory (ProposalRec, RunKey)"));
+            exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS VoteFileDeletesHistory AFTER DELETE ON VoteFile"
+                                " BEGIN DELETE FROM VoteHistory WHERE ProposalRec = OLD.RecId; END"));
+        }
         exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
         exec(QStringLiteral("COMMIT"));
     } catch (...) {
@@ -509,18 +521,19 @@ void TFormDataModule::StoreBallotResult(const BallotResult &result)
         if (!result.runKey.isEmpty()) {
             QSqlQuery replace(db);
             replace.prepare(QStringLiteral("UPDATE VoteHistory SET (%1) = (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                                           " WHERE FileID = ? AND RunKey = ?").arg(columns));
+                                           " WHERE ProposalRec = ? AND RunKey = ?").arg(columns));
             for (const QVariant &v : std::as_const(row))
                 replace.addBindValue(v);
-            replace.addBindValue(fileId);
+            replace.addBindValue(recId);
             replace.addBindValue(result.runKey);
             run(replace, QStringLiteral("VoteHistory"));
             replaced = replace.numRowsAffected() > 0;
         }
         if (!replaced) {
             QSqlQuery insert(db);
-            insert.prepare(QStringLiteral("INSERT INTO VoteHistory (FileID, RunKey, %1)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns));
+            insert.prepare(QStringLiteral("INSERT INTO VoteHistory (ProposalRec, FileID, RunKey, %1)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns));
+            insert.addBindValue(recId);
             insert.addBindValue(fileId);
             insert.addBindValue(result.runKey);
             for (const QVariant &v : std::as_const(row))
@@ -542,7 +555,8 @@ QList<BallotHistoryEntry> TFormDataModule::BallotHistory(int number)
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT HistId, StoredAt, RunKey, StopTag, FileName, Date, ResultD1, ResultD2, ResultD3,"
                              " ResultD4, ResultD5, NoPress, PassOrNo, WaitNameEnb, WaitName1, WaitName2, WaitName3,"
-                             " WaitName4, WaitName5 FROM VoteHistory WHERE FileID = ? ORDER BY HistId"));
+                             " WaitName4, WaitName5 FROM VoteHistory"
+                             " WHERE ProposalRec IN (SELECT RecId FROM VoteFile WHERE FileID = ?) ORDER BY HistId"));
     q.addBindValue(number);
     run(q, QStringLiteral("VoteHistory"));
     QList<BallotHistoryEntry> out;

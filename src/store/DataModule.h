@@ -54,7 +54,7 @@ public:
     enum class FindResult { Found, NotFound, Failed };
 
     // The schema this program writes; older files are migrated on open.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     static QString databaseFile();
 
     // Opens (at first start: creates) the database and the proposal table.
@@ -106,7 +106,10 @@ public:
     // whole result or the previous state. Throws DatabaseError (nothing
     // written) and ConversionError when there is no current proposal.
     void StoreBallotResult(const BallotResult &result);
-    // Every result stored for proposals numbered `number`, oldest first.
+    // Every result stored for the proposals now numbered `number`, oldest
+    // first. History belongs to the proposal's record, not to its number: a
+    // deleted proposal takes its history along, and a new proposal that gets
+    // a number again starts with none.
     QList<BallotHistoryEntry> BallotHistory(int number);
 
     TableCursor &voteFile() { return *m_voteFile; }

@@ -4,6 +4,7 @@
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "store/IniDocument.h"
+#include "store/SettingRanges.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,6 +246,17 @@ int ReadIniNumber(const QString &file, const QString &section, const QString &ke
     int n = 0;
     if (!TryStrToInt(value, &n))
         throw ConversionError(NotANumberMessage(file, section, key, value));
+    // Outside its sane range a number is as wrong as none: never a wrapped count.
+    if (file.compare(Files::Settings, Qt::CaseInsensitive) == 0
+        && section.compare(QLatin1String("SysSet"), Qt::CaseInsensitive) == 0) {
+        if (const auto range = SettingRanges::Of(key); range && (n < range->min || n > range->max))
+            throw ConversionError(ReadLangTextOr(QStringLiteral("Public"), QStringLiteral("MsgSetOutOfRange"),
+                                                 QStringLiteral("设置文件 %3 的 [%2] 段中, %1 的值 \"%4\" 超出范围"
+                                                                " (%5 至 %6), 请修改。"))
+                                      .arg(key, section, QDir::toNativeSeparators(DataRoot::path(file)), value)
+                                      .arg(range->min)
+                                      .arg(range->max));
+    }
     return n;
 }
 

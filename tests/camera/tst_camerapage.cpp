@@ -445,6 +445,12 @@ void TestCameraPage::previewAndClear()
     f.dialogs.clear();
     f.click(QStringLiteral("Btn_ViewCameraSetAdd"));
     QVERIFY(f.dialogs.texts(QStringLiteral("message")).value(0).startsWith(lang("MsgHadSavDot") + "\n\n\n"));
+
+    // A wrapped count (a unit count of -7 read as 65529) never runs past 500.
+    f.app->state.UnitCount = 65529;
+    f.click(QStringLiteral("Btn_ClearCameraDot"));
+    QCOMPARE(preset(500), QStringLiteral("No"));
+    QCOMPARE(preset(501), QString());
 }
 
 QTEST_MAIN(TestCameraPage)

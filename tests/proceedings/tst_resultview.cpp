@@ -93,7 +93,7 @@ private Q_SLOTS:
     void pieThenBarsThenPie();
     void everyChartReadableAtTheFirstSize_data();
     void everyChartReadableAtTheFirstSize();
-    void openWhileOpenWaitsForTheNextRefresh();
+    void openWhileOpenShowsTheNewProposal();
     void unknownProposalChangesNothing();
     void gradingShowsTheScore();
     void neverBallotedShowsThePlaceholder();
@@ -237,7 +237,7 @@ void TestResultView::everyChartReadableAtTheFirstSize()
     }
 }
 
-void TestResultView::openWhileOpenWaitsForTheNextRefresh()
+void TestResultView::openWhileOpenShowsTheNewProposal()
 {
     AppFixture f;
     TFormDataModule &db = f.app->dataModule();
@@ -246,11 +246,27 @@ void TestResultView::openWhileOpenWaitsForTheNextRefresh()
     TFormResultView &rv = f.app->resultView();
     rv.OpenFor(1);
     QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第一")));
+    rv.Btn_ChartSele->click();
+    QVERIFY(!rv.PieShown);
+    // Asked for another proposal while open: shown at once, in the same chart form.
     rv.OpenFor(2);
     QCOMPARE(rv.ViewProposal, 2);
-    QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第一")));
-    rv.Btn_ChartSele->click();
     QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第二")));
+    QVERIFY(!rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第一")));
+    QVERIFY(!rv.PieShown);
+    QVERIFY(rv.Series2->isVisible());
+    // The same proposal asked again keeps its form too.
+    rv.OpenFor(2);
+    QVERIFY(!rv.PieShown);
+    // Printed straight away: the proposal shown.
+    rv.CheckBox_Reaport->setChecked(false);
+    rv.Btn_PrintView->click();
+    QPrintPreviewDialog *preview = openPreview(*f.app);
+    QVERIFY(preview);
+    const QString printed = f.app->report().QRRichText->toPlainText();
+    QVERIFY(printed.contains(QStringLiteral("第二")));
+    QVERIFY(!printed.contains(QStringLiteral("第一")));
+    preview->close();
 }
 
 void TestResultView::unknownProposalChangesNothing()
