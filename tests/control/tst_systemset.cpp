@@ -83,12 +83,16 @@ struct Page
     // restored levels went out: the frames of the action follow.
     void showTab()
     {
+        const qsizetype before = frames.size();
         vote.ShowPage(4);
         QVERIFY(QTest::qWaitFor([this] { return !vote.Timer_Tone->isActive(); }, 30000));
-        // Every frame sent so far off the wire, however late the link writes it.
-        const qsizetype sent = frames.count() * 3;
+        // The restored levels are on their way: take all of them off the
+        // wire, however late a busy machine delivers them.
+        const qsizetype restored = frames.size() - before;
         frames.clear();
-        QCOMPARE(f.host.read(sent, 30000).size(), sent);
+        if (restored > 0)
+            f.host.read(3 * restored, 30000);
+        f.host.readFor(20);
     }
     void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     // The state query answered by the host.

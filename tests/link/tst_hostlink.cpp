@@ -436,19 +436,28 @@ void TestHostLink::unplugShowsOneMessagePerCycle()
     QCOMPARE(f.boxes.texts(QStringLiteral("message")), (QStringList{MsgLost, MsgLost}));
 }
 
-// A reply the host sends in one go reaches its handler as one chunk. How fast
-// is measured in bench/bench_chunklatency.
+// A reply the host sends in one go reaches its handler as one chunk, never
+// before the 80 ms gap has passed. How soon after it is a speed figure:
+// bench/bench_chunklatency.
 void TestHostLink::oneReplyIsOneChunk()
 {
     Fixture f;
+    QElapsedTimer clock;
+    clock.start();
     QList<int> lengths;
-    f.link.handlers.lineCheck = [&](int n) { lengths << n; };
+    qint64 handledAt = -1;
+    f.link.handlers.lineCheck = [&](int n) {
+        lengths << n;
+        handledAt = clock.nsecsElapsed();
+    };
     QSignalSpy spy(&f.link.serial(), &SerialLink::chunkReceived);
     constexpr int Rounds = 5;
     for (int i = 0; i < Rounds; ++i) {
         f.link.Await(Tag::LineCheck);
         QVERIFY(f.pty.write(QByteArray::fromHex("a1a2a3a4a5a6a7a8")));
+        const qint64 writtenAt = clock.nsecsElapsed();
         QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), i + 1, 10000);
+        QVERIFY2(handledAt - writtenAt >= 80'000'000, "a chunk ended before the 80 ms gap");
     }
     QCOMPARE(spy.count(), Rounds);
     QCOMPARE(lengths, QList<int>(Rounds, 8));
