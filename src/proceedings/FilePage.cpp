@@ -7,6 +7,7 @@
 #include "base/Dialogs.h"
 #include "base/SharedState.h"
 #include "base/Timing.h"
+#include "proceedings/MeetingRecordWriter.h"
 #include "proceedings/Tally.h"
 #include "proceedings/TFormResultView.h"
 #include "proceedings/VotePage.h"
@@ -132,6 +133,8 @@ FilePage::FilePage(TFormVote &form)
     Bitn_ListDeleAll = button("Bitn_ListDeleAll", "删除全部提案", this);
     BitBtn_Serch = button("BitBtn_Serch", "结果查询", this);
     Btn_CallSeleListFrm = button("Btn_CallSeleListFrm", "候选人名单", this);
+    Btn_MeetingRecord = button("Btn_MeetingRecord", "会议记录", this);
+    MeetingRecord = new MeetingRecordWriter(m_form.app(), this);
     GroupBox1 = named(new QGroupBox(this), "GroupBox1");
     Btn_SeleVoteList = button("Btn_SeleVoteList", "进入表决", GroupBox1);
     // Nothing is selected yet. The result button too: it shows the selected
@@ -160,7 +163,7 @@ FilePage::FilePage(TFormVote &form)
     side->addLayout(mode);
     side->addWidget(suiCheckBox_FileFontSave);
     for (QPushButton *b : {Bitn_SaveFile, suiBtnFileChange, Bitn_ListDeleOne, Bitn_ListDeleAll, BitBtn_Serch,
-                           Btn_CallSeleListFrm})
+                           Btn_CallSeleListFrm, Btn_MeetingRecord})
         side->addWidget(b);
     side->addStretch();
     side->addWidget(GroupBox1);
@@ -198,6 +201,7 @@ FilePage::FilePage(TFormVote &form)
     connect(Bitn_ListDeleOne, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleOneClick);
     connect(Bitn_ListDeleAll, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleAllClick);
     connect(BitBtn_Serch, &QPushButton::clicked, this, &FilePage::BitBtn_SerchClick);
+    connect(Btn_MeetingRecord, &QPushButton::clicked, MeetingRecord, &MeetingRecordWriter::MakeRecord);
     connect(Btn_SeleVoteList, &QPushButton::clicked, this, [this] { m_form.votePage().EnterBallot(); });
     const auto storeBox = [](const char *key, QCheckBox *box) {
         WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key),
@@ -282,6 +286,7 @@ void FilePage::TabShow()
                                     == QLatin1String("1"));
     CheckBox_toScreen_S->setChecked(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("TxtToScreenS"))
                                     == QLatin1String("1"));
+    Btn_MeetingRecord->setText(ReadLangTextOr(PageFileSection, QStringLiteral("BtnMeetRecord"), QStringLiteral("会议记录")));
     RefreshSelectedState();
 }
 

@@ -10,6 +10,7 @@ class QListWidget;
 class QPushButton;
 class QTableView;
 class QTextEdit;
+class MeetingRecordWriter;
 class TFormVote;
 
 // The proposal list: the grid of proposals, the title and text boxes of a new
@@ -53,6 +54,9 @@ public:
     QGroupBox *GroupBox1 = nullptr;
     QPushButton *Btn_SeleVoteList = nullptr;
     QPushButton *Btn_CallSeleListFrm = nullptr;
+    // The meeting's record: every proposal and ballot of the meeting in one document.
+    QPushButton *Btn_MeetingRecord = nullptr;
+    MeetingRecordWriter *MeetingRecord = nullptr;
 
     // Earlier results of the selected proposal, oldest first.
     QLabel *Label_History = nullptr;

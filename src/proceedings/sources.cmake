@@ -1,4 +1,5 @@
 set(PROCEEDINGS_CORE_SOURCES
+  src/proceedings/MeetingRecord.cpp
   src/proceedings/ResultReport.cpp
   src/proceedings/Tally.cpp
   src/proceedings/Refresh.cpp
@@ -7,6 +8,7 @@ set(PROCEEDINGS_UI_SOURCES
   src/proceedings/AutoRefresh.cpp
   src/proceedings/FilePage.cpp
   src/proceedings/LineCheckPage.cpp
+  src/proceedings/MeetingRecordWriter.cpp
   src/proceedings/SignInPage.cpp
   src/proceedings/TFormResultView.cpp
   src/proceedings/TFrm_Report.cpp

@@ -107,6 +107,8 @@ private slots:
     void electionCountLayouts();
     void ballotRepliesFromPresses_data();
     void ballotRepliesFromPresses();
+    void trueTally_data();
+    void trueTally();
     void lineCheck_data();
     void lineCheck();
     void signInReply_data();
@@ -322,6 +324,55 @@ void TestHostSim::ballotRepliesFromPresses()
     HostSession session;
     session.model().setUnitCount(units);
     QCOMPARE(play(session, steps).toHex(' '), reply.toHex(' '));
+}
+
+void TestHostSim::trueTally_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("truth");
+
+    QTest::newRow("vote")
+        << QStringList{"signin 1-4", "> F8F0", "press 1-5 for", "press 6,7 against", "press 8 abstain", "offline 12", "> F8F8"}
+        << "truth #1 vote / election one of three: keys 5 2 1 0 0, no key 3, signed in 4, points 0";
+    QTest::newRow("counted at the stop, not after")
+        << QStringList{"> F8F0", "press 1 for", "> F8F8", "press 2 for"}
+        << "truth #1 vote / election one of three: keys 1 0 0 0 0, no key 11, signed in 0, points 0";
+    QTest::newRow("election 5-5, several keys")
+        << QStringList{"> E0FE", "elect 1 2", "elect 1 4", "elect 2 2", "> E0E6"}
+        << "truth #1 election several of five: keys 0 2 0 1 0, no key 10, signed in 0, points 0";
+    QTest::newRow("grading")
+        << QStringList{"> E0F0", "grade 1-2 25", "grade 3 75", "grade 4 100", "> E0F8"}
+        << "truth #1 grading: keys 0 2 0 1 1, no key 8, signed in 0, points 225";
+    QTest::newRow("appraisal after polls")
+        << QStringList{"> F8F3", "appraise 1 satisfied", "> F8F5", "appraise 2 not", "> F8F5", "> F8F4"}
+        << "truth #1 appraisal: keys 1 0 1 0 0, no key 10, signed in 0, points 0";
+    QTest::newRow("second run numbered")
+        << QStringList{"> E0CE", "> E0CC", "> E0C0", "elect 3 5", "> E0FC"}
+        << "truth #2 election one of five: keys 0 0 0 0 1, no key 11, signed in 0, points 0";
+    QTest::newRow("stop without a running ballot")
+        << QStringList{"> E0CC"} << "truth #1 election several of three: keys 0 0 0 0 0, no key 12, signed in 0, points 0 (not running)";
+}
+
+void TestHostSim::trueTally()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, truth);
+    HostSession session;
+    session.model().setUnitCount(12);
+    // Sign-in presses need an open sign-in.
+    feed(session, {{0xF0, 0xF0}});
+    QStringList log;
+    session.setLogger([&log](const QString &line) { log << line; });
+    play(session, steps);
+    QStringList truths;
+    for (const QString &line : std::as_const(log))
+        if (line.startsWith(QLatin1String("truth")))
+            truths << line;
+    QVERIFY(!truths.isEmpty());
+    QCOMPARE(truths.last(), truth);
+    // Each stop is told once; `show` keeps the last.
+    QCOMPARE(truths.size(), truth.mid(7, 1).toInt());
+    QVERIFY(session.model().describe().contains(QStringLiteral("last ") + truth));
 }
 
 // ------------------------------------------------------------------ line check, sign-in

@@ -697,7 +697,7 @@ FrameEffect HostModel::applyF8(quint8 v)
         m_keys.fill(0);
         return {QStringLiteral("vote / election 3-1 start")};
     case 0xF8:
-        m_ballot = BallotKind::None;
+        noteStop(BallotKind::VoteOrThreeOne);
         return {QStringLiteral("vote / election 3-1 stop"), ReplyKind::VoteCounts};
     case 0xF1:
         return {QStringLiteral("vote refresh"), ReplyKind::PerUnit};
@@ -706,7 +706,7 @@ FrameEffect HostModel::applyF8(quint8 v)
         m_keys.fill(0);
         return {QStringLiteral("appraisal start")};
     case 0xF4:
-        m_ballot = BallotKind::None;
+        noteStop(BallotKind::Appraisal);
         return {QStringLiteral("appraisal stop"), ReplyKind::PerUnit};
     case 0xF5:
         return {QStringLiteral("appraisal refresh"), ReplyKind::PerUnit};
@@ -726,13 +726,13 @@ FrameEffect HostModel::applyE0(quint8 v)
     case 0xE0: return {QStringLiteral("host state query"), ReplyKind::State};
     case 0xE1: return {QStringLiteral("camera read-back"), ReplyKind::CameraReadBack};
     case 0xCE: start(BallotKind::ThreeSeveral); return {QStringLiteral("election 3-3 start")};
-    case 0xCC: m_ballot = BallotKind::None; return {QStringLiteral("election 3-3 stop"), ReplyKind::ThreeCounts};
+    case 0xCC: noteStop(BallotKind::ThreeSeveral); return {QStringLiteral("election 3-3 stop"), ReplyKind::ThreeCounts};
     case 0xC0: start(BallotKind::FiveOne); return {QStringLiteral("election 5-1 start")};
-    case 0xFC: m_ballot = BallotKind::None; return {QStringLiteral("election 5-1 stop"), ReplyKind::FiveCounts};
+    case 0xFC: noteStop(BallotKind::FiveOne); return {QStringLiteral("election 5-1 stop"), ReplyKind::FiveCounts};
     case 0xFE: start(BallotKind::FiveSeveral); return {QStringLiteral("election 5-5 start")};
-    case 0xE6: m_ballot = BallotKind::None; return {QStringLiteral("election 5-5 stop"), ReplyKind::FiveCounts};
+    case 0xE6: noteStop(BallotKind::FiveSeveral); return {QStringLiteral("election 5-5 stop"), ReplyKind::FiveCounts};
     case 0xF0: start(BallotKind::Grading); return {QStringLiteral("grading start")};
-    case 0xF8: m_ballot = BallotKind::None; return {QStringLiteral("grading stop"), ReplyKind::Grading};
+    case 0xF8: noteStop(BallotKind::Grading); return {QStringLiteral("grading stop"), ReplyKind::Grading};
     default: return {QStringLiteral("unknown E0 value")};
     }
 }
@@ -822,6 +822,42 @@ FrameEffect HostModel::applyCamera(quint8 c, quint8 v)
     }
 }
 
+// ---------------------------------------------------------------- truth
+
+void HostModel::noteStop(BallotKind kind)
+{
+    BallotTruth t;
+    t.number = (m_lastTruth ? m_lastTruth->number : 0) + 1;
+    t.kind = kind;
+    t.wasOpen = m_ballot == kind;
+    for (int bit = 0; bit < 5; ++bit)
+        t.keys[size_t(bit)] = keyCount(bit);
+    t.noKey = notPressedCount();
+    t.signedIn = signedInCount();
+    if (kind == BallotKind::Grading)
+        t.points = 25 * t.keys[1] + 50 * t.keys[2] + 75 * t.keys[3] + 100 * t.keys[4];
+    m_lastTruth = t;
+    m_truthTaken = false;
+    m_ballot = BallotKind::None;
+}
+
+std::optional<BallotTruth> HostModel::takeTruth()
+{
+    if (m_truthTaken)
+        return std::nullopt;
+    m_truthTaken = true;
+    return m_lastTruth;
+}
+
+QString BallotTruth::text() const
+{
+    return QStringLiteral("truth #%1 %2: keys %3 %4 %5 %6 %7, no key %8, signed in %9, points %10%11")
+        .arg(number).arg(ballotName(kind))
+        .arg(keys[0]).arg(keys[1]).arg(keys[2]).arg(keys[3]).arg(keys[4])
+        .arg(noKey).arg(signedIn).arg(points)
+        .arg(wasOpen ? QString() : QStringLiteral(" (not running)"));
+}
+
 // ---------------------------------------------------------------- show
 
 QString HostModel::describe() const
@@ -840,6 +876,7 @@ QString HostModel::describe() const
     out << QStringLiteral("ballot: %1, not pressed %2, keys %3 %4 %5 %6 %7")
                .arg(ballotName(m_ballot)).arg(notPressedCount())
                .arg(keyCount(0)).arg(keyCount(1)).arg(keyCount(2)).arg(keyCount(3)).arg(keyCount(4));
+    out << (m_lastTruth ? QStringLiteral("last ") + m_lastTruth->text() : QStringLiteral("last truth: none"));
     const ModeEntry *mode = modeByCode(s.modeCode);
     QStringList speakers;
     for (int unit : m_speakers)

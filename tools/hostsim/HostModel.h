@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QRandomGenerator;
 
@@ -79,6 +80,21 @@ struct CameraState
     bool atPanorama = false;
 };
 
+// What the delegates really pressed in a ballot, counted from the units' keys
+// when the stop frame arrives, whatever the reply then looks like on the line.
+struct BallotTruth
+{
+    int number = 0;                 // stops seen so far, this one included
+    BallotKind kind = BallotKind::None;
+    bool wasOpen = false;           // the ballot of the stop frame was running
+    std::array<int, 5> keys{};      // units holding key 1..5 (grading: 0, 25, 50, 75, 100 points)
+    int noKey = 0;                  // on-line units that pressed nothing
+    int signedIn = 0;               // units signed in at the host
+    int points = 0;                 // grading: every point given
+
+    QString text() const;
+};
+
 struct FrameEffect
 {
     QString meaning;
@@ -139,6 +155,10 @@ public:
     // As set by hand on the host: camera 1..8, type 1..5, speed index 0..6.
     void setCamera(int selected, int type, int speedIndex);
 
+    // The truth of the last stop frame, once; empty when none came since.
+    std::optional<BallotTruth> takeTruth();
+    const std::optional<BallotTruth> &lastTruth() const { return m_lastTruth; }
+
     // Seat-map reports (code, unit byte) gathered since the last call.
     QByteArray takeReports();
 
@@ -164,6 +184,7 @@ private:
     void resetUnits();
     int setUnitCountFromByte(quint8 value);
 
+    void noteStop(BallotKind kind);
     FrameEffect applyF0(quint8 v);
     FrameEffect applyF8(quint8 v);
     FrameEffect applyE0(quint8 v);
@@ -184,6 +205,8 @@ private:
     int m_nextUnit = 0;
     int m_lastOpened = 0;
     QByteArray m_reports;
+    std::optional<BallotTruth> m_lastTruth;
+    bool m_truthTaken = true;
     TwoPartDecoder m_expectedDecoder;
     TwoPartDecoder m_signedDecoder;
 };

@@ -138,6 +138,8 @@ QList<PlannedWrite> HostSession::receive(const QByteArray &bytes, qint64 nowMs)
     for (const Frame &frame : result.frames) {
         const FrameEffect effect = m_model.apply(frame, nowMs);
         log(QStringLiteral("<- %1  %2").arg(hexText(frame.bytes()), effect.meaning));
+        if (const std::optional<BallotTruth> truth = m_model.takeTruth())
+            log(truth->text());
         QByteArray out = ReplyBuilder::build(effect.reply, m_model);
         QString what = replyName(effect.reply);
         const QByteArray reports = m_model.takeReports();
