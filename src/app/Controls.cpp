@@ -1,15 +1,71 @@
 #include "app/Controls.h"
 
 #include "app/RadioGroup.h"
+#include "base/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+namespace {
+const QString kPendingError = QStringLiteral("PendingErrorBox");
+
+class ErrorAfterPaint final : public QObject
+{
+public:
+    explicit ErrorAfterPaint(QWidget *page)
+        : QObject(page)
+    {
+        setObjectName(kPendingError);
+        page->installEventFilter(this);
+    }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // Queued, so the page finishes the paint that is under way first.
+        if (event->type() == QEvent::Paint && !m_due) {
+            m_due = true;
+            QMetaObject::invokeMethod(this, &ErrorAfterPaint::showBox, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void showBox()
+    {
+        parent()->removeEventFilter(this);
+        // Gone from the page before the box, so a text raised while it is up gets a box of its own.
+        setParent(nullptr);
+        const QString text = texts.join(QStringLiteral("\n\n"));
+        deleteLater();
+        dialogs().error(text);
+    }
+    bool m_due = false;
+};
+} // namespace
+
+void ShowErrorAfterPaint(QWidget *page, const QString &text)
+{
+    if (!page || !page->isVisible()) {
+        dialogs().error(text);
+        return;
+    }
+    auto *pending = static_cast<ErrorAfterPaint *>(
+        page->findChild<QObject *>(kPendingError, Qt::FindDirectChildrenOnly));
+    if (!pending)
+        pending = new ErrorAfterPaint(page);
+    if (!pending->texts.contains(text))
+        pending->texts.append(text);
+    page->update();
+}
 
 QPushButton *button(const char *name, const char *caption, QWidget *parent)
 {

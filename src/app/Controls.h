@@ -48,3 +48,7 @@ QStringList numbered(const char *format, int count);
 QSlider *level(const char *name, int min, int max, QWidget *parent);
 // Named before the items are set, so the entries carry the group's name.
 RadioGroup *radioGroup(const char *name, const QStringList &items, QWidget *parent);
+// The standard error box, shown once the page has been painted: a box over a
+// blank page looks like a hang. Texts given for the same page before that
+// paint share one box, each named once.
+void ShowErrorAfterPaint(QWidget *page, const QString &text);

@@ -1,6 +1,9 @@
 #include "base/Dialogs.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -48,4 +51,12 @@ Dialogs &dialogs()
 void installDialogs(Dialogs *impl)
 {
     g_dialogs = impl ? impl : &g_silent;
+}
+
+QString ProposedFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }

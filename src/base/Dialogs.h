@@ -49,3 +49,8 @@ QString programTitle();
 // installed one. Ownership stays with the caller.
 Dialogs &dialogs();
 void installDialogs(Dialogs *impl);
+
+// The folder a save dialog proposes: the user's documents folder when it
+// exists, else the home folder. A folder that is not there is refused as
+// "not writable" by the dialog.
+QString ProposedFolder();

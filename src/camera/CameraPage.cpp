@@ -166,6 +166,7 @@ CameraPage::CameraPage(TFormVote &form)
     Btn_LookDotPub = button("Btn_LookDotPub", "查看全景位", GroupBox_PubDot);
     Btn_SavPubDot = button("Btn_SavPubDot", "更新全景位", GroupBox_PubDot);
     Btn_SetPubDot = button("Btn_SetPubDot", "SupDot", GroupBox_PubDot);
+    Btn_SetPubDot->setToolTip(QStringLiteral("把全景位指定给左边输入框中的单元号 (0 至 250)"));
     auto *pubLayout = new QHBoxLayout(GroupBox_PubDot);
     pubLayout->addWidget(Btn_LookDotPub);
     pubLayout->addWidget(Btn_SavPubDot);
@@ -226,10 +227,17 @@ void CameraPage::TabSheet_CameraShow()
     // 1.
     setPresetActionsEnabled(false);
     CheckBox_SetCameraSeat->setChecked(false);
-    // 2. A malformed index ends the set-up here, through the standard error box.
-    ComboBox_VidoNum->setCurrentIndex(StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("CamNum"))));
-    CmbBx_CamTyp->setCurrentIndex(StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("CamTyp"))));
-    CmbBx_CamBps->setCurrentIndex(StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("CamBps"))));
+    // 2. A malformed index leaves its box as it was and is reported over the painted tab.
+    const auto select = [this](QComboBox *box, const char *key) {
+        try {
+            box->setCurrentIndex(ReadIniNumber(Files::Settings, kSysSet, QString::fromLatin1(key)));
+        } catch (const ConversionError &e) {
+            ShowErrorAfterPaint(this, e.message());
+        }
+    };
+    select(ComboBox_VidoNum, "CamNum");
+    select(CmbBx_CamTyp, "CamTyp");
+    select(CmbBx_CamBps, "CamBps");
 }
 
 void CameraPage::setPresetActionsEnabled(bool on)
@@ -274,7 +282,8 @@ bool CameraPage::eventFilter(QObject *watched, QEvent *event)
 {
     const auto held = m_heldFrames.constFind(watched);
     if (held != m_heldFrames.cend()) {
-        if (event->type() == QEvent::MouseButtonPress)
+        // A quick second press arrives as a double click: it moves too.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             m_form.app().link().SendCommand(*held);
         else if (event->type() == QEvent::MouseButtonRelease)
             m_form.app().link().SendCommand(Cmd::CameraStop);

@@ -35,7 +35,6 @@
 namespace {
 const QString kSection = QStringLiteral("PagSysSet");
 const QString kSysSet = QStringLiteral("SysSet");
-const QString kSystemTitle = QStringLiteral(" 系统提示!");
 constexpr int ReportLines = 8;
 constexpr int ChairmanPauseMs = 100;
 constexpr int ResetPauseMs = 200;
@@ -46,6 +45,18 @@ constexpr int ChairmanListMax = 16;
 QString lang(const char *key)
 {
     return ReadLangText(kSection, QString::fromLatin1(key));
+}
+
+// Texts that had no key once: the built-in Chinese stays when the file lacks them.
+QString langOr(const char *key, const char *builtIn)
+{
+    return ReadLangTextOr(kSection, QString::fromLatin1(key), QString::fromUtf8(builtIn));
+}
+
+// The warnings of a bad entry: one line, framed by a blank line above.
+void entryWarning(const char *key, const char *builtIn)
+{
+    dialogs().warning(langOr("MsgTipTitle", " 系统提示!"), QStringLiteral("\n") + langOr(key, builtIn));
 }
 
 QString setting(const char *key)
@@ -334,14 +345,14 @@ void SystemSetPage::suitempBitn_OpenCellClick()
     if (text == QLatin1String("Set")) {
         SetBusyCursor(true);
         m_form.Timer_Auto_Init_Set->start();
-        const QStringList start{QString(), QStringLiteral(" 系统自动设置中,请稍后... "), QString(),
-                                QStringLiteral(" 步骤一: "), QString(), QString(), QString(), QString()};
+        const QStringList start{QString(), langOr("MsgSetupRunning", " 系统自动设置中,请稍后... "), QString(),
+                                langOr("MsgSetupFirst", " 步骤一: "), QString(), QString(), QString(), QString()};
         RichEdit_SysSet->setPlainText(start.join(QLatin1Char('\n')));
         return;
     }
     const auto unit = NumberInRange(text, 1, UnitMax);
     if (!unit) {
-        dialogs().warning(kSystemTitle, QStringLiteral("\n 单元号输入有误,打开单元不成功!   "));
+        entryWarning("MsgOpenNumErr", " 单元号输入有误,打开单元不成功!   ");
         return;
     }
     SetBusyCursor(true);
@@ -353,7 +364,7 @@ void SystemSetPage::suitempBitn_CloseCellClick()
 {
     const auto unit = NumberInRange(Edit_CellNum->text(), 1, UnitMax);
     if (!unit) {
-        dialogs().warning(kSystemTitle, QStringLiteral("\n 单元号输入有误,关闭单元不成功!   "));
+        entryWarning("MsgCloseNumErr", " 单元号输入有误,关闭单元不成功!   ");
         return;
     }
     SetBusyCursor(true);
@@ -435,7 +446,7 @@ void SystemSetPage::suitempBtn_SetWorkModeClick()
     const int position = ComboBox_SetWorkMode->currentIndex();
     if (position < 0 || position >= int(WorkModeWords.size())) {
         ComboBox_SetWorkMode->setCurrentIndex(0);
-        dialogs().message(QStringLiteral("工作模式设置有误,请重新选择!"));
+        dialogs().message(langOr("MsgModeErr", "工作模式设置有误,请重新选择!"));
         return;
     }
     store("WorkMode", QString::fromLatin1(WorkModeWords[size_t(position)]));
@@ -447,7 +458,7 @@ void SystemSetPage::suitempBtn_SetSpkMuchClick()
     const int position = ComboBox_SetSpkMuch->currentIndex();
     if (position < 0 || position >= Cmd::MaxMicrophones) {
         ComboBox_SetSpkMuch->setCurrentIndex(0);
-        dialogs().message(QStringLiteral("发言人数设置有误,请重新选择!"));
+        dialogs().message(langOr("MsgSpkNumErr", "发言人数设置有误,请重新选择!"));
         return;
     }
     sendWithButton(Btn_SetSpkMuch, Cmd::Microphones(position + 1));
@@ -457,7 +468,7 @@ void SystemSetPage::suitempBtn_SetAutoTimeClick()
 {
     const auto minutes = NumberInRange(Edit_AutoTime->text(), 0, 250);
     if (!minutes) {
-        dialogs().warning(kSystemTitle, QStringLiteral("\n 时间输入有误,时间设置不成功!   "));
+        entryWarning("MsgTimeErr", " 时间输入有误,时间设置不成功!   ");
         return;
     }
     const quint8 v = AutoCloseValue(*minutes);
@@ -581,24 +592,20 @@ void SystemSetPage::showEvent(QShowEvent *event)
 void SystemSetPage::SystemSetShow()
 {
     SharedState &st = m_form.state();
-    // A stored number that is not one is reported once; the rest of the tab stays usable.
-    QString badValue;
-    const auto number = [&badValue](const char *key) -> std::optional<int> {
+    // A stored number that is not one is reported after the tab is painted;
+    // the rest of the tab is set up and stays usable.
+    const auto number = [this](const char *key) -> std::optional<int> {
         try {
-            return StrToInt(setting(key));
+            return ReadIniNumber(Files::Settings, kSysSet, QString::fromLatin1(key));
         } catch (const ConversionError &e) {
-            if (badValue.isEmpty())
-                badValue = e.message();
+            ShowErrorAfterPaint(this, e.message());
             return std::nullopt;
         }
     };
-    // 1.
-    for (const LevelKey &k : kLevelKeys) {
-        if (k.level == Level::AutoLeve)
-            continue;
+    // 1. The voice level too: a bar left at its start would be saved over the stored one.
+    for (const LevelKey &k : kLevelKeys)
         if (const auto v = number(k.key))
             levelBar(k.level)->setValue(*v);
-    }
     // 2.-5.
     const auto isOne = [](const char *key) { return setting(key) == QLatin1String("1"); };
     Btn_OpenGrndFrm->setEnabled(isOne("TalkViewEnb"));
@@ -615,8 +622,6 @@ void SystemSetPage::SystemSetShow()
         ComboBox_SetChairNum->setCurrentIndex(*n - 1);
     }
     ComboBox_SetChairNum->setEnabled(isOne("ChairNumChangeEnb"));
-    if (!badValue.isEmpty())
-        dialogs().error(badValue);
     // 8.
     if (!st.SystemTabShown) {
         st.SystemTabShown = true;
@@ -665,7 +670,10 @@ void SystemSetPage::CheckSysSetReply(int length)
     if (r.micEntry)
         ComboBox_SetSpkMuch->setCurrentIndex(*r.micEntry);
     // 5. Positions 5 and 6 have no list entry: the list shows no selection.
-    setReportLine(5, lang("MsgStateL5") + setting("WorkMode"));
+    // The host's own mode; the stored word only when its code is unknown.
+    setReportLine(5, lang("MsgStateL5")
+                         + (r.modeEntry ? QString::fromLatin1(WorkModeWords[size_t(*r.modeEntry)])
+                                        : setting("WorkMode")));
     if (r.modeEntry)
         ComboBox_SetWorkMode->setCurrentIndex(*r.modeEntry < ComboBox_SetWorkMode->count() ? *r.modeEntry : -1);
     // 6. Position 8 has no list entry either.
@@ -694,7 +702,9 @@ void SystemSetPage::CheckSysSetReply(int length)
     }
     if (r.chairmanCarried) {
         if (r.chairmanCount) {
+            // What the host has is what the next show restores.
             st.ChairmanCount = quint16(*r.chairmanCount);
+            store("ChairNum", QString::number(*r.chairmanCount));
             ComboBox_SetChairNum->setCurrentIndex(*r.chairmanCount - 1);
         } else {
             ComboBox_SetChairNum->setCurrentIndex(-1);
@@ -715,8 +725,8 @@ void SystemSetPage::Timer_Auto_Init_SetTimer()
 {
     ++m_setupTicks;
     if (m_setupTicks >= SetupEndTick) {
-        setReportLine(3, QStringLiteral(" 系统设置已经完成! "));
-        setReportLine(5, QStringLiteral(" 请点击主机状态查询键,查看主机 "));
+        setReportLine(3, langOr("MsgSetupDone", " 系统设置已经完成! "));
+        setReportLine(5, langOr("MsgSetupAskState", " 请点击主机状态查询键,查看主机 "));
         m_setupTicks = 0;
         m_form.Timer_Auto_Init_Set->stop();
         SetBusyCursor(false);
@@ -725,13 +735,20 @@ void SystemSetPage::Timer_Auto_Init_SetTimer()
     const SetupStep *step = AutoSetupStep(m_setupTicks);
     if (!step)
         return;
-    setReportLine(3, QString::fromUtf8(step->text));
+    setReportLine(3, ReadLangTextOr(kSection, QStringLiteral("MsgSetupStep%1").arg((step->tick + 1) / 2),
+                                    QString::fromUtf8(step->text)));
     switch (step->kind) {
     case SetupStep::StoreModeThenFrame:
         store("WorkMode", QStringLiteral("先进先出"));
         [[fallthrough]];
     case SetupStep::Frame:
         m_form.app().link().SendCommand(step->frame);
+        if (step->frame == Cmd::ChairmanCount(0)) {
+            // One chairman now, also for the next show of the tab and the seat map.
+            m_form.state().ChairmanCount = 1;
+            store("ChairNum", QStringLiteral("1"));
+            ComboBox_SetChairNum->setCurrentIndex(0);
+        }
         break;
     case SetupStep::Bar:
         levelBar(step->level)->setValue(step->position);

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -90,11 +91,12 @@ UnitPanelBox::UnitPanelBox(int number, QWidget *ground)
     setObjectName(QStringLiteral("CL_%1").arg(number));
     setGeometry(QRect(SeatMap::DesignPosition(number), QSize(DesignWidth, PanelHeight)));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (number == 1)
-        setToolTip(QStringLiteral("主席单元"));
     QFont f = font();
-    f.setPointSize(12);
+    f.setPointSize(CaptionPointSize);
     setFont(f);
+    if (number == 1)
+        setHint(QStringLiteral("主席单元"));
+    fitCaption();
     hide();
 }
 
@@ -103,8 +105,41 @@ void UnitPanelBox::setLook(const QColor &colour, const QString &caption)
     if (colour == m_colour && caption == m_caption)
         return;
     m_colour = colour;
+    const bool newCaption = caption != m_caption;
     m_caption = caption;
+    if (newCaption)
+        fitCaption();
     update();
+}
+
+void UnitPanelBox::setHint(const QString &hint)
+{
+    m_hint = hint;
+    fitCaption();
+}
+
+void UnitPanelBox::fitCaption()
+{
+    const int room = width() - 4;
+    QFont f = font();
+    int size = CaptionPointSize;
+    f.setPointSize(size);
+    while (size > SmallestPointSize && QFontMetrics(f).horizontalAdvance(m_caption) > room)
+        f.setPointSize(--size);
+    m_captionFont = f;
+    m_shown = QFontMetrics(f).elidedText(m_caption, Qt::ElideRight, room);
+    QStringList tip;
+    if (!m_hint.isEmpty())
+        tip.append(m_hint);
+    if (size < CaptionPointSize || m_shown != m_caption)
+        tip.append(m_caption);
+    setToolTip(tip.join(QLatin1Char('\n')));
+}
+
+void UnitPanelBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitCaption();
 }
 
 void UnitPanelBox::paintEvent(QPaintEvent *)
@@ -120,7 +155,8 @@ void UnitPanelBox::paintEvent(QPaintEvent *)
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
     // Blue, lightened on black so an off-line unit's number stays readable.
     p.setPen(m_colour == TFrm_MeetingPlace::Offline ? QColor(110, 150, 255) : QColor(Qt::blue));
-    p.drawText(rect(), Qt::AlignCenter, m_caption);
+    p.setFont(m_captionFont);
+    p.drawText(rect(), Qt::AlignCenter, m_shown);
 }
 
 QPoint UnitPanelBox::onGround(const QMouseEvent *event) const
@@ -267,6 +303,13 @@ int TFrm_MeetingPlace::shownUnits() const
 
 void TFrm_MeetingPlace::ShowModalFrom(QPushButton *opener)
 {
+    // Without a unit count the map would show another run's hall and still send.
+    try {
+        ReadIniNumber(Files::Settings, kSysSet, QStringLiteral("SysMuch"));
+    } catch (const ConversionError &e) {
+        dialogs().error(e.message());
+        return;
+    }
     opener->setEnabled(false);
     SetBusyCursor(true);
     auto once = std::make_shared<QMetaObject::Connection>();
@@ -364,7 +407,7 @@ void TFrm_MeetingPlace::FormShow()
     hint(Edit_Num, "HintNum");
     hint(CheckBox_UseSeat, "HintUseSeat");
     hint(CheckBox_NameEnb, "HintName");
-    hint(UnitPanel(1), "HintChair");
+    UnitPanel(1)->setHint(ReadLangTextOr(kSection, QStringLiteral("HintChair"), UnitPanel(1)->hint()));
     // 2.
     MapInitDone = false;
     if (ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb")) == QLatin1String("1"))
@@ -380,7 +423,9 @@ void TFrm_MeetingPlace::FormShow()
         Image_SetSeat->hide();
     }
     // 4.
-    MapUnitCount = StrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")));
+    // Checked before the map opens; changed since, the map shows no units.
+    if (!TryStrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")), &MapUnitCount))
+        MapUnitCount = 0;
     link.OperationTag = Tag::MeetingPlace;
     MapPhase = PhaseLineCheck;
     setStatus(lang("LbState"));
@@ -413,8 +458,7 @@ void TFrm_MeetingPlace::Timer_InitTimer()
         InitTicks = 0;
         Timer_Init->stop();
         Label_InitBar->hide();
-        for (quint8 u : std::as_const(OfflineList))
-            PaintUnit(u, Offline);
+        paintOffline();
         m_app.link().SendCommand(Cmd::SeatReportOn);
         MapPhase = PhaseReports;
         MapInitDone = true;
@@ -464,8 +508,7 @@ void TFrm_MeetingPlace::MeetingPlaceReply(int length)
         switch (pair.report) {
         case SeatMap::Report::AllClosed:
             paintAllIdle(files);
-            for (quint8 u : std::as_const(OfflineList))
-                PaintUnit(u, Offline, files);
+            paintOffline(files);
             for (quint8 u : ChairSpeakList.speaking(chairmen))
                 PaintUnit(u, Speaking, files);
             break;
@@ -492,6 +535,19 @@ void TFrm_MeetingPlace::paintAllIdle(const PanelFiles &files)
 {
     for (int n = 1; n <= shownUnits(); ++n)
         PaintUnit(n, Idle, files);
+}
+
+void TFrm_MeetingPlace::paintOffline()
+{
+    paintOffline(panelFiles());
+}
+
+void TFrm_MeetingPlace::paintOffline(const PanelFiles &files)
+{
+    // A line check answers for more units than the hall has.
+    for (quint8 u : std::as_const(OfflineList))
+        if (u >= 1 && u <= shownUnits())
+            PaintUnit(u, Offline, files);
 }
 
 bool TFrm_MeetingPlace::typedUnit(int *unit)
@@ -533,8 +589,7 @@ void TFrm_MeetingPlace::Bitn_CloseCellClick()
 void TFrm_MeetingPlace::closeAll()
 {
     paintAllIdle();
-    for (quint8 u : std::as_const(OfflineList))
-        PaintUnit(u, Offline);
+    paintOffline();
     m_app.link().SendCommand(Cmd::CloseAll);
     ChairSpeakList.clear();
 }
@@ -631,8 +686,9 @@ void TFrm_MeetingPlace::movePanel(int number, QPoint groundPos, bool drop)
 
 bool TFrm_MeetingPlace::FormCloseQuery()
 {
+    // Only the map closes: the question says so.
     if (!dialogs().question(QStringLiteral(" Message "),
-                            ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgDoYouExit"))))
+                            ReadLangTextOr(kSection, QStringLiteral("MsgDoYouClose"), QStringLiteral("要关闭会场控制窗口吗?"))))
         return false;
     // A bar still running would switch the reports on again after the close.
     if (Timer_Init->isActive()) {

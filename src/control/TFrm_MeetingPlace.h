@@ -35,6 +35,15 @@ public:
     QColor colour() const { return m_colour; }
     QString caption() const { return m_caption; }
     void setLook(const QColor &colour, const QString &caption);
+    // What the box shows of its caption: smaller type for a long name, down
+    // to a readable size, then cut with "…"; the whole caption is then a hint.
+    QString shownCaption() const { return m_shown; }
+    QFont captionFont() const { return m_captionFont; }
+    static constexpr int CaptionPointSize = 12;
+    static constexpr int SmallestPointSize = 8;
+    // The box's own hint (the chairman's unit), shown above a cut caption.
+    void setHint(const QString &hint);
+    QString hint() const { return m_hint; }
     // Paints since the panel was made: what a burst of reports cost.
     int paintCount() const { return m_paints; }
 
@@ -49,13 +58,18 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPoint onGround(const QMouseEvent *event) const;
+    void fitCaption();
 
     int m_number;
     QColor m_colour;
     QString m_caption;
+    QString m_shown;
+    QFont m_captionFont;
+    QString m_hint;
     QPoint m_pressedAt;
     bool m_pressed = false;
     bool m_dragging = false;
@@ -156,7 +170,10 @@ private:
     static PanelFiles panelFiles();
     void PaintUnit(int unit, const QColor &colour, const PanelFiles &files);
     void paintAllIdle(const PanelFiles &files);
+    void paintOffline(const PanelFiles &files);
     void paintAllIdle();
+    // The units found off line that the map has.
+    void paintOffline();
     void closeAll();
     bool loadPicture();
     void placePicture(int top, int height);

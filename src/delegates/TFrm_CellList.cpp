@@ -122,10 +122,15 @@ TFrm_CellList::TFrm_CellList(Tessaro &app)
         ComboBox_NamList->setCurrentIndex(CandidateMode ? index + 4 : index);
     });
     connect(Btn_SelNamList, &QPushButton::clicked, this, &TFrm_CellList::Btn_SelNamListClick);
-    connect(ValueListEditor, &QTableWidget::cellClicked, this, [this](int row, int) {
+    // A row chosen with the mouse or the arrow keys.
+    const auto select = [this](int row) {
+        if (row < 0)
+            return;
         Edit_NamChange->setText(NameList::NameOf(ListSection, row + 1).trimmed());
         SelectedRow = row + 1;
-    });
+    };
+    connect(ValueListEditor, &QTableWidget::cellClicked, this, [select](int row, int) { select(row); });
+    connect(ValueListEditor, &QTableWidget::currentCellChanged, this, [select](int row, int) { select(row); });
     connect(Bitn_NamAdd, &QPushButton::clicked, this, &TFrm_CellList::Bitn_NamAddClick);
     connect(Bitn_NamChange, &QPushButton::clicked, this, &TFrm_CellList::Bitn_NamChangeClick);
     connect(Bitn_ClrLastOne, &QPushButton::clicked, this, &TFrm_CellList::Bitn_ClrLastOneClick);
@@ -384,8 +389,10 @@ void TFrm_CellList::Bitn_SetMustComeClick()
 void TFrm_CellList::Bitn_SetHadComeClick()
 {
     int c = 0;
-    // The host takes up to 1250; the old wording of the refusal is kept as the operators know it.
-    if (!sendHeadCount(Edit_SignInCome, Cmd::SignedInCount, QStringLiteral("Set Error, must 1-250"), &c))
+    // The refusal names the range the host takes, 1 to 1250.
+    const QString refusal = ReadLangTextOr(QStringLiteral("FrmNameList"), QStringLiteral("MsgSetSignInErr"),
+                                           QStringLiteral("签到人数设置有误, 只能为1-1250!"));
+    if (!sendHeadCount(Edit_SignInCome, Cmd::SignedInCount, refusal, &c))
         return;
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("HadCome"), QString::number(c));
 }

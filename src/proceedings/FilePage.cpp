@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -45,6 +46,16 @@ class TitledProposals final : public QIdentityProxyModel
 {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
+
+    // A long title or text is cut to one line in its row; the whole of it is the hint.
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::ToolTipRole) {
+            const QString text = QIdentityProxyModel::data(index, Qt::DisplayRole).toString();
+            return text.isEmpty() ? QVariant() : QVariant(text);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -65,6 +76,22 @@ public:
 
 private:
     QMap<int, QString> m_titles;
+};
+
+// Cells drawn on one line, whatever line breaks the text holds; the view cuts the rest with "…".
+class OneLineCells final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        QString text = QStyledItemDelegate::displayText(value, locale);
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        return text;
+    }
 };
 
 // A proposal's title or text: coloured, cut to the longest text a record takes.
@@ -102,6 +129,9 @@ FilePage::FilePage(TFormVote &form)
     DBGrid_VoteStart->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid_VoteStart->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid_VoteStart->verticalHeader()->setVisible(false);
+    DBGrid_VoteStart->setWordWrap(false);
+    DBGrid_VoteStart->setTextElideMode(Qt::ElideRight);
+    DBGrid_VoteStart->setItemDelegate(new OneLineCells(DBGrid_VoteStart));
     const int widths[] = {82, 349, 380, 95};
     for (int c = 0; c < 4; ++c)
         DBGrid_VoteStart->setColumnWidth(c, widths[c]);
@@ -598,7 +628,7 @@ void FilePage::LoadProposalFont(int number)
     TFrm_View &view = m_form.app().view();
     ScreenPage &screen = m_form.screenPage();
     QTextEdit *targets[] = {view.RichEdit_View, screen.RichEdit_ToViewFrm};
-    const int size = StrToInt(read("fontsize"));
+    const int size = ReadIniNumber(Files::Settings, FontSection, fontKey(number, "fontsize"));
     view.SetViewFontSize(size);
     screen.TrackBar_SetViewFont->setValue(size);
     const auto paint = [&targets](QPalette::ColorRole role, int stored) {
@@ -608,8 +638,8 @@ void FilePage::LoadProposalFont(int number)
             t->setPalette(pal);
         }
     };
-    paint(QPalette::Text, StrToInt(read("fontcolor")));
-    paint(QPalette::Base, StrToInt(read("backcolor")));
+    paint(QPalette::Text, ReadIniNumber(Files::Settings, FontSection, fontKey(number, "fontcolor")));
+    paint(QPalette::Base, ReadIniNumber(Files::Settings, FontSection, fontKey(number, "backcolor")));
     const QString name = read("fontname");
     for (QTextEdit *t : targets) {
         QFont f = t->font();

@@ -130,7 +130,7 @@ QString MeetingRecordDocument::plainText() const
 {
     QStringList lines;
     for (const RecordBlock &b : blocks) {
-        if (b.kind != RecordBlock::Kind::Table) {
+        if (b.kind != RecordBlock::Kind::Runs) {
             lines << b.text;
             continue;
         }
@@ -256,7 +256,7 @@ MeetingRecordDocument BuildMeetingRecord(const MeetingFacts &facts, const Record
             continue;
         }
         RecordBlock table;
-        table.kind = RecordBlock::Kind::Table;
+        table.kind = RecordBlock::Kind::Runs;
         table.headings = {texts.RunNo, texts.RunTime, texts.RunType, texts.RunCounts, texts.RunVerdict};
         for (qsizetype i = 0; i < p.runs.size(); ++i) {
             const RecordRun &run = p.runs.at(i);

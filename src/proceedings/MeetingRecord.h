@@ -87,11 +87,11 @@ struct MeetingFacts
 
 struct RecordBlock
 {
-    enum class Kind { Title, Heading, Line, Table };
+    enum class Kind { Title, Heading, Line, Runs };
     Kind kind = Kind::Line;
     QString text;
-    QStringList headings;      // Table only
-    QList<QStringList> rows;   // Table only
+    QStringList headings;      // Runs only: what each column of a row is
+    QList<QStringList> rows;   // Runs only: one row per ballot run
 
     bool operator==(const RecordBlock &o) const = default;
 };

@@ -23,8 +23,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
-#include <QTextTable>
-#include <QTextTableFormat>
 
 namespace {
 
@@ -172,33 +170,27 @@ std::unique_ptr<QTextDocument> MeetingRecordWriter::Layout(const MeetingRecordDo
             cursor.insertText(b.text);
             break;
         }
-        case RecordBlock::Kind::Table: {
-            QTextTableFormat tf;
-            tf.setBorder(1);
-            tf.setBorderBrush(Qt::black);
-            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            tf.setBorderCollapse(true);
-            tf.setCellPadding(3);
-            tf.setCellSpacing(0);
-            tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-            tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 7),
-                                          QTextLength(QTextLength::PercentageLength, 22),
-                                          QTextLength(QTextLength::PercentageLength, 13),
-                                          QTextLength(QTextLength::PercentageLength, 40),
-                                          QTextLength(QTextLength::PercentageLength, 18)});
-            tf.setHeaderRowCount(1);
-            const int columns = int(b.headings.size());
-            QTextTable *table = cursor.insertTable(int(b.rows.size()) + 1, columns, tf);
-            for (int c = 0; c < columns; ++c) {
-                QTextCursor cell = table->cellAt(0, c).firstCursorPosition();
-                cell.insertText(b.headings.at(c), charFormat(10, true));
+        case RecordBlock::Kind::Runs: {
+            // One paragraph per run, not a table row: a row broken by a page
+            // puts its cells' lines in each other's way in the PDF's text, so
+            // the record would not read back as printed.
+            const auto heading = [&](int i) { return b.headings.value(i); };
+            for (const QStringList &row : b.rows) {
+                QTextBlockFormat f;
+                // The number hangs out; the run's second line lines up with its first.
+                f.setLeftMargin(30);
+                f.setTextIndent(-18);
+                f.setBottomMargin(4);
+                block(f, charFormat(10.5));
+                cursor.insertText(row.value(0) + QStringLiteral(".  "), charFormat(10.5, true));
+                cursor.insertText(heading(1) + QStringLiteral(": ") + row.value(1) + QStringLiteral("    ") + heading(2)
+                                      + QStringLiteral(": ") + row.value(2),
+                                  charFormat(10.5));
+                cursor.insertText(QString(QChar::LineSeparator), charFormat(10.5));
+                cursor.insertText(heading(3) + QStringLiteral(": ") + row.value(3) + QStringLiteral("    ") + heading(4)
+                                      + QStringLiteral(": ") + row.value(4),
+                                  charFormat(10.5));
             }
-            for (int r = 0; r < b.rows.size(); ++r)
-                for (int c = 0; c < columns; ++c) {
-                    QTextCursor cell = table->cellAt(r + 1, c).firstCursorPosition();
-                    cell.insertText(b.rows.at(r).value(c), charFormat(10));
-                }
-            cursor.movePosition(QTextCursor::End);
             break;
         }
         }

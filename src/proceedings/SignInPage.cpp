@@ -44,6 +44,12 @@ QString setting(const char *key)
     return ReadIniText(Files::Settings, kSysSet, QString::fromLatin1(key));
 }
 
+// A stored number; one that is not names its key and file in the error box.
+int settingNumber(const char *key)
+{
+    return ReadIniNumber(Files::Settings, kSysSet, QString::fromLatin1(key));
+}
+
 void fillHeadings(StringGrid *grid)
 {
     grid->SetRowCount(2);
@@ -71,6 +77,7 @@ SignInPage::SignInPage(TFormVote &form)
     Btn_SignInStart_Aga2 = button("Btn_SignInStart_Aga2", "ss", this);
     Btn_SignInStart_Aga2->setEnabled(false);
     Btn_SignInStart_Aga2->setMaximumWidth(40);
+    Btn_SignInStart_Aga2->setToolTip(QStringLiteral("继续签到, 保留已签到的名单"));
     Btn_NoUseSignIn = button("Btn_NoUseSignIn", "发言免签到", this);
     Btn_CellList = button("Btn_CellList", "代表名单", this);
 
@@ -170,7 +177,7 @@ void SignInPage::Btn_SignInStartClick()
     int units = 0;
     if (realTime) {
         try {
-            units = StrToInt(setting("SysMuch"));
+            units = settingNumber("SysMuch");
         } catch (const ConversionError &e) {
             dialogs().error(e.message());
             return;
@@ -197,8 +204,8 @@ void SignInPage::Btn_SignInStartClick()
     view.RichEdit_View->setVisible(true);
     view.RichEdit_View->setPlainText(QStringLiteral("\n") + lang("TxtPlesPress_1") + QStringLiteral("\n")
                                      + lang("TxtPlesPress_2"));
-    view.SetViewAlignment(StrToInt(setting("ScrnAligSignInStar")));
-    view.SetViewFontSize(StrToInt(setting("ScrnFontSizeSignInStar")));
+    view.SetViewAlignment(settingNumber("ScrnAligSignInStar"));
+    view.SetViewFontSize(settingNumber("ScrnFontSizeSignInStar"));
     // 7.
     Btn_SignInStop->setEnabled(true);
     Btn_SignInStart->setEnabled(false);
@@ -308,8 +315,8 @@ void SignInPage::SignInReply(int length)
     if (st.AutoRefreshSignIn)
         text = QStringLiteral("\n") + lang("TxtPlesPress_1") + lang("TxtPlesPress_2") + QStringLiteral("\n") + text;
     view.RichEdit_View->setPlainText(text);
-    view.SetViewAlignment(StrToInt(setting("ScrnAligSignInEnd")));
-    view.SetViewFontSize(StrToInt(setting("ScrnFontSizeSignInEnd")));
+    view.SetViewAlignment(settingNumber("ScrnAligSignInEnd"));
+    view.SetViewFontSize(settingNumber("ScrnFontSizeSignInEnd"));
     // 10.
     const bool wait = !st.AutoRefreshSignIn;
     setProgress(45, wait);

@@ -19,6 +19,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -41,7 +43,7 @@ QString viewText(const char *key)
 
 QString proposedFile(const char *name)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QString::fromLatin1(name));
+    return QDir(ProposedFolder()).filePath(QString::fromLatin1(name));
 }
 
 // Date and time as the stored results carry them.
@@ -97,7 +99,7 @@ TFormResultView::TFormResultView(Tessaro &app)
     Series2 = named(new QStackedBarSeries(chart), "Series2");
     Series2->setBarWidth(0.75);
     Series1 = named(new QPieSeries(chart), "Series1");
-    Series1->setPieSize(0.6);
+    Series1->setPieSize(0.75);
     chart->addSeries(Series2);
     chart->addSeries(Series1);
     Series1->setVisible(false);
@@ -126,8 +128,8 @@ TFormResultView::TFormResultView(Tessaro &app)
     buttons->addWidget(Btn_ExportCsv);
     buttons->addWidget(Bitn_SendTxtToViewFrm);
     auto *body = new QHBoxLayout;
-    body->addWidget(RichEdit_ResultPrint, 2);
-    body->addWidget(Chart, 3);
+    body->addWidget(RichEdit_ResultPrint, 1);
+    body->addWidget(Chart, 2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
@@ -214,14 +216,19 @@ void TFormResultView::fillBars()
 {
     QChart *chart = Chart->chart();
     Series2->clear();
-    for (QAbstractAxis *axis : chart->axes())
+    // A chart lets go of a removed axis without deleting it.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
+    chart->legend()->hide();
     QStringList categories;
     int top = 0;
     const qsizetype n = m_chart.points.size();
     for (qsizetype i = 0; i < n; ++i) {
         const ChartPoint &p = m_chart.points.at(i);
-        categories << p.label;
+        // A label of several words goes on several lines rather than being cut.
+        categories << p.label.toHtmlEscaped().replace(QLatin1Char(' '), QLatin1String("<br>"));
         auto *set = new QBarSet(p.label);
         for (qsizetype j = 0; j < n; ++j)
             set->append(j == i ? p.value : 0);
@@ -232,7 +239,8 @@ void TFormResultView::fillBars()
     }
     auto *x = new QBarCategoryAxis(chart);
     x->append(categories);
-    x->setLabelsFont(chartFont(14));
+    // Five names share the width of four: smaller type, so none is cut.
+    x->setLabelsFont(chartFont(n > 4 ? 12 : 14));
     auto *y = new QValueAxis(chart);
     // Room above the tallest bar for its value mark.
     y->setRange(0, std::max(1, top + std::max(1, top / 8)));
@@ -249,16 +257,25 @@ void TFormResultView::fillPie()
 {
     QChart *chart = Chart->chart();
     Series1->clear();
-    for (QAbstractAxis *axis : chart->axes())
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     for (const ChartPoint &p : m_chart.points) {
         QPieSlice *slice = Series1->append(p.label + QStringLiteral(": ") + QString::number(p.value), p.value);
         slice->setColor(QColor::fromRgb(p.rgb));
         slice->setBorderColor(Qt::white);
-        slice->setLabelVisible(true);
+        // Labels beside the pie overlap for small slices and are cut at the
+        // chart's edge: label and value stand in the legend instead.
+        slice->setLabelVisible(false);
         slice->setLabelFont(chartFont(14));
-        slice->setLabelArmLengthFactor(0.2);
     }
+    QLegend *legend = chart->legend();
+    legend->setAlignment(Qt::AlignRight);
+    legend->setFont(chartFont(14));
+    legend->show();
+    for (QLegendMarker *marker : legend->markers(Series2))
+        marker->setVisible(false);
 }
 
 void TFormResultView::placeValueMarks()

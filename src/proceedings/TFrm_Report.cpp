@@ -1,6 +1,7 @@
 #include "proceedings/TFrm_Report.h"
 
 #include "app/Controls.h"
+#include "base/Dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -151,7 +152,7 @@ QPrintPreviewDialog *TFrm_Report::ShowPreview()
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(
-            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Report.pdf")));
+            QDir(ProposedFolder()).filePath(QStringLiteral("Report.pdf")));
     }
     m_printer->setPageLayout(reportPage());
     m_printer->setDocName(QRLabel1->text());

@@ -68,6 +68,12 @@ QString setting(const char *key)
     return ReadIniText(Files::Settings, SysSet, QString::fromLatin1(key));
 }
 
+// A stored number; one that is not names its key and file in the error box.
+int settingNumber(const char *key)
+{
+    return ReadIniNumber(Files::Settings, SysSet, QString::fromLatin1(key));
+}
+
 // Start texts and start style of each ballot type.
 struct TypeTexts
 {
@@ -345,8 +351,8 @@ void VotePage::SetScreenText(const QString &text)
 void VotePage::ApplyScreenStyle(const char *alignKey, const char *sizeKey)
 {
     TFrm_View &view = m_form.app().view();
-    view.SetViewAlignment(StrToInt(setting(alignKey)));
-    view.SetViewFontSize(StrToInt(setting(sizeKey)));
+    view.SetViewAlignment(settingNumber(alignKey));
+    view.SetViewFontSize(settingNumber(sizeKey));
 }
 
 void VotePage::ShowOnScreen(const QString &text)
@@ -533,10 +539,10 @@ void VotePage::StartBallot()
     // Settings that must be numbers are read before anything changes, so a bad
     // one leaves the ballot unstarted and nothing sent.
     const bool refreshed = known && hasVerdict(type) && CheckBox_AutoBrushVote->isChecked();
-    const int units = refreshed ? StrToInt(setting("SysMuch")) : 0;
+    const int units = refreshed ? settingNumber("SysMuch") : 0;
     const TypeTexts texts = typeTexts(type);
-    const int alignment = known ? StrToInt(setting(texts.align)) : 0;
-    const int fontSize = known ? StrToInt(setting(texts.size)) : 0;
+    const int alignment = known ? settingNumber(texts.align) : 0;
+    const int fontSize = known ? settingNumber(texts.size) : 0;
 
     // 3.
     m_form.SetMenuEnabled(false);

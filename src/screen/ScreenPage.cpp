@@ -557,13 +557,8 @@ void ScreenPage::Bitn_SendTxtToViewFrmClick()
 
 void ScreenPage::CheckBoxFrmSideClick()
 {
-    TFrm_View &v = view();
     const bool framed = CheckBoxFrmSide->isChecked();
-    const bool shown = v.isVisible();
-    v.setWindowFlag(Qt::FramelessWindowHint, !framed);
-    // Changing the frame hides a window; bring it back as it was.
-    if (shown)
-        v.show();
+    view().SetFramed(framed);
     store("FrmSideEnb", framed ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

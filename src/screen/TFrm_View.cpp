@@ -1,5 +1,6 @@
 #include "screen/TFrm_View.h"
 
+#include "app/Controls.h"
 #include "app/StringGrid.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -38,7 +40,7 @@ QString setting(const char *key)
 
 int numberSetting(const QString &section, const char *key)
 {
-    return StrToInt(ReadIniText(Files::Settings, section, QString::fromLatin1(key)));
+    return ReadIniNumber(Files::Settings, section, QString::fromLatin1(key));
 }
 
 QColor storedColour(const char *key)
@@ -67,9 +69,15 @@ void setFontName(QWidget *w, const QString &name)
     w->setFont(f);
 }
 
+// Texts of the name and ballot grids; the built-in Chinese stays when the language file lacks them.
+QString gridText(const char *section, const char *key, const char *builtIn)
+{
+    return ReadLangTextOr(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(builtIn));
+}
+
 QString countsLine(const SharedState &st)
 {
-    return QStringLiteral("应到人数: %1    实到人数: %2    未到人数: %3  ")
+    return gridText("PageSign", "GridCounts", "应到人数: %1    实到人数: %2    未到人数: %3  ")
         .arg(st.ExpectedCount)
         .arg(st.SignedInCount)
         .arg(st.AbsentCount);
@@ -218,7 +226,8 @@ bool TFrm_View::autoSendOn() const
 {
     if (!m_app.hasVote())
         return false;
-    return m_app.vote().screenPage().CheckBoxAutoScrn->isChecked();
+    // The stored choice: the screen tab's box is only ticked once that tab was shown.
+    return setting("AutoScrnEnb") == QLatin1String("1");
 }
 
 void TFrm_View::showEvent(QShowEvent *event)
@@ -235,9 +244,14 @@ void TFrm_View::FormShow()
     Image->move(0, 0);
     RichEdit_View->move(0, 0);
     // 3.
-    // The stored size is the outer size, frame included.
-    const QSize outer(numberSetting(kSysSet, "ScreenWidth"), numberSetting(kSysSet, "ScreenHeight"));
-    resize(outer - (frameGeometry().size() - size()));
+    // The stored size is the outer size, frame included. A size that is not
+    // a number leaves the window as it is, reported once it is painted.
+    try {
+        const QSize outer(numberSetting(kSysSet, "ScreenWidth"), numberSetting(kSysSet, "ScreenHeight"));
+        resize(outer - (frameGeometry().size() - size()));
+    } catch (const ConversionError &e) {
+        ShowErrorAfterPaint(this, e.message());
+    }
     // 4.
     setWindowTitle(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("FormView")));
     // 5. Without its icon the rest of the show is skipped, as a missing file always did.
@@ -251,9 +265,6 @@ void TFrm_View::FormShow()
     const bool autoSend = autoSendOn();
     if (autoSend)
         PlaceOnSecondDisplay();
-    if (m_app.hasVote())
-        WriteIniText(Files::Settings, kSysSet, QStringLiteral("AutoScrnEnb"),
-                     autoSend ? QStringLiteral("1") : QStringLiteral("0"));
     // 7.
     StringGrid_View->SetRowCount(2);
     const QString pad = QStringLiteral("   ");
@@ -290,6 +301,24 @@ void TFrm_View::PlaceOnSecondDisplay()
         Timing::pause(1);
     }
     showMaximized();
+    m_placing = false;
+}
+
+void TFrm_View::SetFramed(bool framed)
+{
+    if (framed != windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    const Qt::WindowStates states = windowState();
+    // The toolkit hides a window whose frame changes.
+    m_placing = true;
+    setWindowFlag(Qt::FramelessWindowHint, !framed);
+    setGeometry(place);
+    if (shown) {
+        setWindowState(states);
+        show();
+    }
     m_placing = false;
 }
 
@@ -378,15 +407,24 @@ void TFrm_View::ShowNameGrid(int mode)
         l->setFont(f);
         if (colour)
             setTextColour(l, c);
-        l->setText(NameList::NameOf(section, n));
+        // A name longer than its column is cut with "…" rather than run over
+        // its neighbour or out of the window; the whole name is the hint.
+        const QPoint at = g.labels[size_t(n - 1)];
+        const int right = n % 4 != 0 ? g.labels[size_t(n)].x() : w;
+        const int room = qMax(1, right - at.x() - 6);
+        const QString name = NameList::NameOf(section, n);
+        const QString shown = QFontMetrics(f).elidedText(name, Qt::ElideRight, room);
+        l->setText(shown);
+        l->setToolTip(shown == name ? QString() : name);
         l->adjustSize();
-        l->move(g.labels[size_t(n - 1)]);
+        l->move(at);
     }
     // 10.
     const SharedState &st = m_app.state;
     if (mode >= 1 && mode <= 3) {
         const bool open = mode == 3 || st.AutoRefreshSignIn;
-        Lab_Hd1->setText(open ? QStringLiteral("现在开始签到，请按签到键！ ") : QStringLiteral("签到结果！  "));
+        Lab_Hd1->setText(open ? gridText("PageSign", "GridSignOpen", "现在开始签到，请按签到键！ ")
+                              : gridText("PageSign", "GridSignDone", "签到结果！  "));
         Lab_Hd2->setText(countsLine(st));
     }
     // 11. Sized before centring, so a new font size centres at once.
@@ -410,16 +448,16 @@ void TFrm_View::ShowVoteGrid(int mode)
     Lab_Hd2->setVisible(false);
     // 3.–6.
     if (mode == 4)
-        m_labels[0]->setText(QStringLiteral("现在开始表决，请按表决键！ "));
+        m_labels[0]->setText(gridText("PageVote", "GridVoteOpen", "现在开始表决，请按表决键！ "));
     else if (mode == 5)
-        m_labels[0]->setText(QStringLiteral("表决结果！ "));
+        m_labels[0]->setText(gridText("PageVote", "GridVoteDone", "表决结果！ "));
     m_labels[1]->setText(countsLine(st));
     const QString proposal = m_app.hasVote() ? m_app.vote().filePage().RichEdit_FileName->toPlainText() : QString();
-    m_labels[2]->setText(QStringLiteral("提案: ") + proposal);
-    m_labels[3]->setText(QStringLiteral("赞成人数: %1").arg(st.BallotCounts[0]));
-    m_labels[4]->setText(QStringLiteral("反对人数: %1").arg(st.BallotCounts[1]));
-    m_labels[5]->setText(QStringLiteral("弃权人数: %1").arg(st.BallotCounts[2]));
-    m_labels[6]->setText(QStringLiteral("未按键人数: %1").arg(st.BallotCounts[3]));
+    m_labels[2]->setText(gridText("PageVote", "GridProposal", "提案: ") + proposal);
+    m_labels[3]->setText(gridText("PageVote", "GridYes", "赞成人数: %1").arg(st.BallotCounts[0]));
+    m_labels[4]->setText(gridText("PageVote", "GridNo", "反对人数: %1").arg(st.BallotCounts[1]));
+    m_labels[5]->setText(gridText("PageVote", "GridAbst", "弃权人数: %1").arg(st.BallotCounts[2]));
+    m_labels[6]->setText(gridText("PageVote", "GridNone", "未按键人数: %1").arg(st.BallotCounts[3]));
     // 7.
     const QString fontName = setting("ScreenFontName");
     const int size = ViewGeometry::LabelFontSize(w);

@@ -42,6 +42,9 @@ public:
     // Puts the window on the display to the right of the primary one, or by
     // the old offset rule when there is none, and maximises it there.
     void PlaceOnSecondDisplay();
+    // With or without a sizeable frame. A shown window keeps its place, size
+    // and content: the change is not a new show.
+    void SetFramed(bool framed);
 
     bool ViewOpen = false;
     quint8 GridMode = 0;

@@ -1,5 +1,6 @@
 #include "store/ApplyLanguage.h"
 
+#include "app/Controls.h"
 #include "app/RadioGroup.h"
 #include "app/StringGrid.h"
 #include "app/TFormVote.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-enum class Kind { Value, Caption, Heading, ColumnTitle, List, RadioItems };
+enum class Kind { Value, Caption, Hint, Heading, ColumnTitle, List, RadioItems };
 
 struct Row
 {
@@ -60,6 +61,7 @@ const Row kRows[] = {
     {Kind::Caption, 0, "PageSign", "BtnSignStart", "Btn_SignInStart", {}},
     {Kind::Caption, 0, "PageSign", "BtnSignStop", "Btn_SignInStop", {}},
     {Kind::Caption, 0, "PageSign", "BtnSignAga", "Btn_SignInStart_Aga", {}},
+    {Kind::Hint, 0, "PageSign", "HintSignAga2", "Btn_SignInStart_Aga2", {}},
     {Kind::Caption, 0, "PageSign", "BtnSpkNoSign", "Btn_NoUseSignIn", {}},
     {Kind::Caption, 0, "PageSign", "BtnCellList", "Btn_CellList", {}},
     {Kind::Heading, 0, "PageSign", "DbGridNum", "StringGrid_SignIn", {}},
@@ -84,6 +86,7 @@ const Row kRows[] = {
     {Kind::Caption, 0, "PageFile", "RdGrp_VoteTyp", "Label_File_Mode", {}},
     {Kind::Caption, 0, "PageFile", "LabViewFileM", "Label_File_M", {}},
     {Kind::Caption, 0, "PageFile", "LabViewFileS", "Label_File_S", {}},
+    {Kind::Caption, 0, "PageFile", "LabHistory", "Label_History", {}},
     {Kind::List, 0, "PageFile", "RdGrp_VoteTypL0", "ComboBox_FileMode", {"RdGrp_VoteTypL0", "RdGrp_VoteTypL1", "RdGrp_VoteTypL2", "RdGrp_VoteTypL3", "RdGrp_VoteTypL4", "RdGrp_VoteTypL5", "RdGrp_VoteTypL6"}},
     {Kind::ColumnTitle, 0, "PageFile", "DdGrd_FilVewC1", "DBGrid_VoteStart", {}},
     {Kind::ColumnTitle, 1, "PageFile", "DdGrd_FilVewC2", "DBGrid_VoteStart", {}},
@@ -156,6 +159,7 @@ const Row kRows[] = {
     {Kind::Caption, 0, "PagVideo", "GropPresetSet", "GroupBox_Preset", {}},
     {Kind::Caption, 0, "PagVideo", "BtnPubDotView", "Btn_LookDotPub", {}},
     {Kind::Caption, 0, "PagVideo", "BtnPubDotSave", "Btn_SavPubDot", {}},
+    {Kind::Hint, 0, "PagVideo", "HintSetPubDot", "Btn_SetPubDot", {}},
     {Kind::Caption, 0, "Public", "BtnExit", "Button_ExitVideo", {}},
     {Kind::Caption, 0, "PagVideo", "BtnOpenDot", "Bitn_CameraOpenCell", {}},
     {Kind::Caption, 0, "PagVideo", "BtnSaveDot", "Btn_SavePlace", {}},
@@ -237,10 +241,11 @@ void restoreTimeLimit(TFormVote &form)
     VotePage &page = form.votePage();
     int n = 0;
     try {
-        n = StrToInt(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VoteComboBoxLimiTimeIndex")));
+        n = ReadIniNumber(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VoteComboBoxLimiTimeIndex"));
     } catch (const ConversionError &e) {
-        // One bad setting must not leave the rest of the window untranslated.
-        dialogs().error(e.message());
+        // One bad setting must not leave the rest of the window untranslated,
+        // and its box stands over the finished window.
+        ShowErrorAfterPaint(&form, e.message());
         n = 0;
     }
     if (n < 0 || n > 20) {
@@ -284,6 +289,11 @@ void applyRow(TFormVote &form, const Row &row)
             restoreRealTimeSignIn(form);
         else if (target == QLatin1String("TFormResultView.Btn_ChartSele"))
             form.app().resultView().PieShown = false;
+        break;
+    case Kind::Hint:
+        // A file without the hint keeps the built-in one.
+        if (auto *w = qobject_cast<QWidget *>(object))
+            w->setToolTip(ReadLangTextOr(QString::fromLatin1(row.section), QString::fromLatin1(row.key), w->toolTip()));
         break;
     case Kind::Heading:
         if (auto *grid = qobject_cast<StringGrid *>(object))

@@ -1,8 +1,10 @@
 #include "store/IniFile.h"
 
+#include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "store/IniDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -463,6 +465,22 @@ QString ReadLangTextOr(const QString &section, const QString &key, const QString
 {
     const QString text = ReadLangText(section, key);
     return text.isEmpty() ? builtIn : text;
+}
+
+QString NotANumberMessage(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    return ReadLangTextOr(QStringLiteral("Public"), QStringLiteral("MsgSetNotNumber"),
+                          QStringLiteral("设置文件 %3 的 [%2] 段中, %1 的值 \"%4\" 不是整数, 请修改。"))
+        .arg(key, section, QDir::toNativeSeparators(DataRoot::path(file)), value);
+}
+
+int ReadIniNumber(const QString &file, const QString &section, const QString &key)
+{
+    const QString value = ReadIniText(file, section, key);
+    int n = 0;
+    if (!TryStrToInt(value, &n))
+        throw ConversionError(NotANumberMessage(file, section, key, value));
+    return n;
 }
 
 bool LanguageFileFound()

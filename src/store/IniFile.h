@@ -35,6 +35,12 @@ QString ReadLangText(const QString &section, const QString &key);
 // The same for texts a language file may lack: the built-in text then stays.
 QString ReadLangTextOr(const QString &section, const QString &key, const QString &builtIn);
 
+// A setting that must hold a whole number. One that does not throws a
+// ConversionError whose message, in the run's language, names the key, its
+// section and the file, so the operator knows what to mend.
+int ReadIniNumber(const QString &file, const QString &section, const QString &key);
+QString NotANumberMessage(const QString &file, const QString &section, const QString &key, const QString &value);
+
 // False when the language file the settings name is not there (or none is
 // named): the windows then keep their built-in texts.
 bool LanguageFileFound();

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void englishPagesShowNoChinese_data();
     void englishPagesShowNoChinese();
     void englishFileFilters();
+    void hintsAndLateCaptionsFollowTheLanguage_data();
+    void hintsAndLateCaptionsFollowTheLanguage();
 };
 
 void TestLanguage::sameKeyInTwoSectionsReachesTwoMenuEntries()
@@ -150,7 +152,9 @@ void TestLanguage::badTimeLimitLeavesNoCaptionBehind()
 
     ApplyLanguage(vote);
 
-    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")),
+             QStringList{NotANumberMessage(Files::Settings, QStringLiteral("SysSet"),
+                                           QStringLiteral("VoteComboBoxLimiTimeIndex"), QStringLiteral("x2"))});
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(vote.votePage().ComboBox_LimiTime->currentIndex(), 0);
     QCOMPARE(Captions(vote), english);
@@ -282,6 +286,38 @@ void TestLanguage::englishPagesShowNoChinese()
         if (std::any_of(s.begin(), s.end(), [](QChar ch) { return ch.unicode() >= 0x2E80; }))
             chinese << s;
     QCOMPARE(chinese, QStringList());
+}
+
+void TestLanguage::hintsAndLateCaptionsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Chinese") << "Chinese.lng";
+    QTest::newRow("English") << "English.lng";
+}
+
+// Cryptic captions keep their text and say in a hint what they do; the
+// history caption is in the run's language before any row is chosen.
+void TestLanguage::hintsAndLateCaptionsFollowTheLanguage()
+{
+    QFETCH(QString, file);
+    AppFixture f;
+    setSetting("MenuFileName", file);
+    TFormVote &vote = f.app->vote();
+    ApplyLanguage(vote);
+    auto *supDot = vote.findChild<QPushButton *>(QStringLiteral("Btn_SetPubDot"));
+    auto *again = vote.findChild<QPushButton *>(QStringLiteral("Btn_SignInStart_Aga2"));
+    auto *history = vote.findChild<QLabel *>(QStringLiteral("Label_History"));
+    QVERIFY(supDot && again && history);
+    QCOMPARE(supDot->text(), QStringLiteral("SupDot"));
+    QCOMPARE(again->text(), QStringLiteral("ss"));
+    QCOMPARE(supDot->toolTip(), ReadLangText(QStringLiteral("PagVideo"), QStringLiteral("HintSetPubDot")));
+    QCOMPARE(again->toolTip(), ReadLangText(QStringLiteral("PageSign"), QStringLiteral("HintSignAga2")));
+    QCOMPARE(history->text(), ReadLangText(QStringLiteral("PageFile"), QStringLiteral("LabHistory")));
+    const bool english = file == QLatin1String("English.lng");
+    for (const QString &t : {supDot->toolTip(), again->toolTip(), history->text()}) {
+        QVERIFY(!t.isEmpty());
+        QCOMPARE(std::any_of(t.begin(), t.end(), [](QChar ch) { return ch.unicode() >= 0x2E80; }), !english);
+    }
 }
 
 // The file types the screen page's dialogs offer are named in the run's language.

@@ -344,8 +344,12 @@ void TestShell::conversionErrorInHandlerIsShownAndProgramGoesOn()
 
     vote.show(); // the language step stops at the bad index
 
-    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
-    QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(QStringLiteral("x1")));
+    // Over the painted window, naming the key and the file.
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
+    QTRY_COMPARE(f.dialogs.count(QStringLiteral("error")), 1);
+    const QString box = f.dialogs.texts(QStringLiteral("error")).first();
+    for (const QString &part : {QStringLiteral("x1"), QStringLiteral("VoteComboBoxLimiTimeIndex"), f.data.file(QStringLiteral("ChSet.mdb"))})
+        QVERIFY2(box.contains(part), qPrintable(box));
     QVERIFY(vote.isVisible());
     // Later handlers still run.
     vote.ShowPage(7);

@@ -1,4 +1,5 @@
 #include "base/DataRoot.h"
+#include "base/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void dataOption();
     void dataOptionThatCannotBeWritten();
     void nameResolvedAgainAfterFailure();
+    void saveDialogsProposeAFolderThatExists();
 
 private:
     static QString userFolder()
@@ -143,6 +145,21 @@ void TestDataRoot::nameResolvedAgainAfterFailure()
     QTemporaryDir other;
     DataRoot::setRoot(other.path());
     QCOMPARE(DataRoot::path(QStringLiteral("seat.bmp")), other.filePath(QStringLiteral("seat.bmp")));
+}
+
+// A user without a documents folder gets the home folder proposed: a folder
+// that is not there is refused by the save dialog as "not writable".
+void TestDataRoot::saveDialogsProposeAFolderThatExists()
+{
+    const QByteArray home = qgetenv("HOME");
+    QTemporaryDir fresh;
+    qputenv("HOME", QFile::encodeName(fresh.path()));
+    const QString proposedBare = ProposedFolder();
+    QDir(fresh.path()).mkdir(QStringLiteral("Documents"));
+    const QString proposedWithDocuments = ProposedFolder();
+    qputenv("HOME", home);
+    QCOMPARE(proposedBare, fresh.path());
+    QCOMPARE(proposedWithDocuments, fresh.path() + QStringLiteral("/Documents"));
 }
 
 QTEST_GUILESS_MAIN(TestDataRoot)

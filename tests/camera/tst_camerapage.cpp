@@ -4,7 +4,9 @@
 #include "base/Convert.h"
 #include "camera/CameraPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +83,16 @@ struct CameraFixture : AppFixture
             QTest::mousePress(button, b);
             QTest::qWait(60); // held: nothing repeats
             QTest::mouseRelease(button, b);
+        } else if (w[0] == QLatin1String("twice")) {
+            // A quick second press: the platform delivers it as a double click.
+            auto *button = control<QPushButton>(w[1]);
+            const QPointF at = button->rect().center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                      QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &e);
+            }
         } else if (w[0] == QLatin1String("click")) {
             click(w[1]);
         } else if (w[0] == QLatin1String("unit")) {
@@ -135,6 +147,9 @@ void TestCameraPage::frames_data()
         QTest::addRow("held %s", h.button) << QStringLiteral("hold %1 left").arg(QLatin1String(h.button))
                                            << QStringList{QLatin1String(h.motion), QStringLiteral("e6 cf")};
     QTest::newRow("held with the right button") << "hold BitBtn_Up right" << QStringList{"e6 cc", "e6 cf"};
+    QTest::newRow("quick second press moves again") << "twice BitBtn_Up"
+                                                   << QStringList{"e6 cc", "e6 cf", "e6 cc", "e6 cf"};
+    QTest::newRow("quick second zoom") << "twice Btn_AmpAdd" << QStringList{"e6 f8", "e6 cf", "e6 f8", "e6 cf"};
     QTest::newRow("speed +") << "click Btn_SpeedAdd" << QStringList{"e6 e6"};
     QTest::newRow("speed -") << "click Btn_SpeedDec" << QStringList{"e6 ce"};
     QTest::newRow("view panorama") << "click Btn_LookDotPub" << QStringList{"e6 f5"};
@@ -210,12 +225,20 @@ void TestCameraPage::tabShowSelectsStoredIndices()
     QVERIFY(!f.page->Bitn_CameraOpenCell->isEnabled());
     QVERIFY(!f.page->Edit_VideoNo->isEnabled());
 
-    // A malformed index ends the set-up at that point.
+    // A malformed index leaves its box; the others are set, and one box
+    // naming the key and the file follows once the tab is painted.
     WriteIniText(Files::Settings, sys, QStringLiteral("CamNum"), QStringLiteral("1"));
     WriteIniText(Files::Settings, sys, QStringLiteral("CamTyp"), QStringLiteral("B"));
-    QVERIFY_THROWS_EXCEPTION(ConversionError, f.page->TabSheet_CameraShow());
+    WriteIniText(Files::Settings, sys, QStringLiteral("CamBps"), QStringLiteral("3"));
+    f.dialogs.clear();
+    f.app->vote().ShowPage(0);
+    f.app->vote().ShowPage(CameraTab);
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
     QCOMPARE(f.page->ComboBox_VidoNum->currentIndex(), 1);
-    QCOMPARE(f.page->CmbBx_CamBps->currentIndex(), 5);
+    QCOMPARE(f.page->CmbBx_CamTyp->currentIndex(), 2);
+    QCOMPARE(f.page->CmbBx_CamBps->currentIndex(), 3);
+    QTRY_COMPARE(f.dialogs.texts(QStringLiteral("error")),
+                 QStringList{NotANumberMessage(Files::Settings, sys, QStringLiteral("CamTyp"), QStringLiteral("B"))});
 }
 
 void TestCameraPage::readBack_data()

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,9 @@ private Q_SLOTS:
     void unitsAbove250();
     void opensFromTheControlPage();
     void hintsFollowTheLanguage();
+    void lineCheckLongerThanTheHall();
+    void unitCountNotANumberKeepsTheMapClosed();
+    void longNamesFit();
 };
 
 void TestSeatMap::lineCheckAnswerMarksOffline()
@@ -382,8 +386,9 @@ void TestSeatMap::closeQuery()
     QTest::mouseClick(f.map->Bitn_Exit, Qt::LeftButton);
     QVERIFY(f.map->isVisible());
     QVERIFY(f.frames.isEmpty());
-    QCOMPARE(f.dialogs.texts(QStringLiteral("question")),
-             QStringList{ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgDoYouExit"))});
+    // Only the map closes, and the question says so.
+    QCOMPARE(f.dialogs.texts(QStringLiteral("question")), QStringList{lang("MsgDoYouClose")});
+    QVERIFY(!lang("MsgDoYouClose").isEmpty());
     QTest::mouseClick(f.map->Bitn_Exit, Qt::LeftButton);
     QVERIFY(!f.map->isVisible());
     QCOMPARE(f.frames, QStringList{"80 f0"});
@@ -454,6 +459,80 @@ void TestSeatMap::hintsFollowTheLanguage()
         QVERIFY2(!tip.isEmpty() && std::all_of(tip.begin(), tip.end(), [](QChar c) { return c.unicode() < 0x2E80; }),
                  qPrintable(tip));
     }
+}
+
+void TestSeatMap::lineCheckLongerThanTheHall()
+{
+    MapFixture f(4);
+    // Units 3, 5 and 6 answer as off line; the hall has four.
+    f.open(QByteArray::fromHex("010200040000"));
+    QCOMPARE(f.coloured(), QStringLiteral("3:black"));
+    for (int n : {5, 6})
+        QVERIFY(!f.panel(n)->isVisible());
+    f.dialogs.answers.enqueue(true);
+    QTest::mouseClick(f.map->Bitn_CloseAllCell, Qt::LeftButton);
+    f.hostSays(QByteArray::fromHex("e0f0"));
+    QVERIFY(!f.panel(5)->isVisible());
+    QCOMPARE(f.coloured(), QStringLiteral("3:black"));
+}
+
+void TestSeatMap::unitCountNotANumberKeepsTheMapClosed()
+{
+    MapFixture f(10);
+    MapFixture::setting("SysMuch", QStringLiteral("4O"));
+    f.app->state.SystemTabShown = true; // no state query of its own
+    f.app->vote().show();
+    f.app->vote().ShowPage(4);
+    QPushButton *button = f.app->vote().systemSetPage().Btn_OpenGrndFrm;
+    f.frames.clear();
+    f.dialogs.clear();
+    const bool busyBefore = BusyCursorShown();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")),
+             QStringList{NotANumberMessage(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"),
+                                           QStringLiteral("4O"))});
+    QVERIFY(!f.map->isVisible());
+    QVERIFY(button->isEnabled());
+    QCOMPARE(BusyCursorShown(), busyBefore);
+    // No line check, no reports switched on.
+    QTest::qWait(100);
+    QVERIFY2(!f.frames.contains(QStringLiteral("f0 e0")) && !f.frames.contains(QStringLiteral("80 f8")),
+             qPrintable(f.frames.join(QLatin1Char(' '))));
+    QVERIFY(f.link().OperationTag != Tag::MeetingPlace);
+}
+
+void TestSeatMap::longNamesFit()
+{
+    MapFixture f(10);
+    WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb"), QStringLiteral("1"));
+    WriteIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"), QStringLiteral("HallNames"));
+    const QString shortName = QStringLiteral("张三");
+    const QString fiveName = QStringLiteral("欧阳文忠公");
+    const QString longName = QStringLiteral("欧阳文忠公司马温国公");
+    WriteIniText(Files::NameList, QStringLiteral("HallNames"), QStringLiteral("2"), shortName);
+    WriteIniText(Files::NameList, QStringLiteral("HallNames"), QStringLiteral("3"), fiveName);
+    WriteIniText(Files::NameList, QStringLiteral("HallNames"), QStringLiteral("1"), longName);
+    f.open(AllOnLine(10));
+    const auto fits = [](const UnitPanelBox *p) {
+        return QFontMetrics(p->captionFont()).horizontalAdvance(p->shownCaption()) <= p->width() - 4;
+    };
+    // A short name keeps the full size and needs no hint.
+    UnitPanelBox *two = f.panel(2);
+    QCOMPARE(two->shownCaption(), shortName);
+    QCOMPARE(two->captionFont().pointSize(), UnitPanelBox::CaptionPointSize);
+    QVERIFY(two->toolTip().isEmpty());
+    for (UnitPanelBox *p : {f.panel(1), f.panel(3)}) {
+        QVERIFY2(fits(p), qPrintable(p->shownCaption()));
+        QVERIFY(p->captionFont().pointSize() >= UnitPanelBox::SmallestPointSize);
+        QVERIFY(p->captionFont().pointSize() < UnitPanelBox::CaptionPointSize);
+        QVERIFY(p->toolTip().endsWith(p->caption()));
+    }
+    // Cut only once the smallest readable size is not enough; the chairman's hint stays.
+    UnitPanelBox *one = f.panel(1);
+    QCOMPARE(one->caption(), longName);
+    QCOMPARE(one->captionFont().pointSize(), UnitPanelBox::SmallestPointSize);
+    QVERIFY(one->shownCaption().endsWith(QChar(0x2026)));
+    QCOMPARE(one->toolTip(), lang("HintChair") + QLatin1Char('\n') + longName);
 }
 
 QTEST_MAIN(TestSeatMap)

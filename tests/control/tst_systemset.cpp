@@ -31,6 +31,24 @@ QString setting(const char *key)
     return ReadIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key));
 }
 
+// Paint events of a widget: a box meant for a painted page waits for one.
+struct Paints : QObject
+{
+    int count = 0;
+    explicit Paints(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+void useLanguage(const char *file)
+{
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), QString::fromLatin1(file));
+}
+
 // Frames as "CE 01" texts, in the order they were sent.
 QStringList Sent(const QSignalSpy &spy)
 {
@@ -99,7 +117,10 @@ private Q_SLOTS:
     void levelTimerSendsTheLastChangeOnly();
     void levelsBeforeTheHostAnsweredAreOnlySaved();
     void tabShowRestoresAndQueriesOnce();
+    void badStoredNumbersGiveOneErrorAndTheTabWorks_data();
     void badStoredNumbersGiveOneErrorAndTheTabWorks();
+    void hostChairmenOutliveTheNextShow();
+    void textsFollowTheLanguage();
     void stateReply_data();
     void stateReply();
     void stateReplyMovesBarsThroughTheLevelTimer();
@@ -466,10 +487,12 @@ void TestSystemSet::tabShowRestoresAndQueriesOnce()
     WriteIniText(Files::Settings, "SysSet", "AutoSndEnb", "1");
     WriteIniText(Files::Settings, "SysSet", "TalkViewEnb", "0");
     WriteIniText(Files::Settings, "SysSet", "ChairNumChangeEnb", "0");
+    WriteIniText(Files::Settings, "SysSet", "AutoSpkLeve", "50");
     p.f.app->state.SystemTabShown = false;
     p.vote.ShowPage(4);
     SystemSetPage &s = p.page;
     QCOMPARE(s.TrackBar_Treble->value(), 12);
+    QCOMPARE(s.TrackBar_AutoLeve->value(), 50);
     QCOMPARE(s.TrackBar_LineIn->value(), 40);
     QCOMPARE(s.ComboBox_SetChairNum->currentIndex(), 2);
     QCOMPARE(int(p.f.app->state.ChairmanCount), 3);
@@ -486,7 +509,9 @@ void TestSystemSet::tabShowRestoresAndQueriesOnce()
     QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
     QCOMPARE(Sent(p.frames).first(), QStringLiteral("E0 E0"));
     // The restored levels went through the level timer: the last one changed is sent.
-    QCOMPARE(Sent(p.frames).mid(1), QStringList{"E4 15"});
+    QCOMPARE(Sent(p.frames).mid(1), QStringList{"F0 34"});
+    QCOMPARE(setting("AutoSpkLeve"), QStringLiteral("50"));
+    QCOMPARE(setting("VolumeLine"), QStringLiteral("40"));
 
     p.frames.clear();
     p.vote.ShowPage(0);
@@ -495,16 +520,41 @@ void TestSystemSet::tabShowRestoresAndQueriesOnce()
     QVERIFY(!Sent(p.frames).contains(QStringLiteral("E0 E0")));
 }
 
+void TestSystemSet::badStoredNumbersGiveOneErrorAndTheTabWorks_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("opening"); // how the box begins
+    QTest::newRow("Chinese") << "Chinese.lng" << QStringLiteral("设置文件 ");
+    QTest::newRow("English") << "English.lng" << QStringLiteral("The value \"\" of Treble");
+}
+
 void TestSystemSet::badStoredNumbersGiveOneErrorAndTheTabWorks()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, opening);
     Page p;
+    useLanguage(qPrintable(language));
     WriteIniText(Files::Settings, "SysSet", "Treble", "");
     WriteIniText(Files::Settings, "SysSet", "Bass", "loud");
     WriteIniText(Files::Settings, "SysSet", "Mediant", "14");
     WriteIniText(Files::Settings, "SysSet", "ChairNum", "x");
     WriteIniText(Files::Settings, "SysSet", "ChairNumChangeEnb", "1");
     p.f.app->state.ChairmanCount = 2;
-    p.showTab();
+    Paints painted(&p.page);
+    p.vote.ShowPage(4);
+    // Not over a blank page: the box waits for the tab's paint.
+    QCOMPARE(p.f.dialogs.count(QStringLiteral("error")), 0);
+    QTRY_COMPARE(p.f.dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(painted.count > 0);
+    const QString sys = QStringLiteral("SysSet");
+    const QString box = p.f.dialogs.texts(QStringLiteral("error")).first();
+    QCOMPARE(box, QStringList({NotANumberMessage(Files::Settings, sys, QStringLiteral("Treble"), QString()),
+                               NotANumberMessage(Files::Settings, sys, QStringLiteral("Bass"), QStringLiteral("loud")),
+                               NotANumberMessage(Files::Settings, sys, QStringLiteral("ChairNum"), QStringLiteral("x"))})
+                      .join(QStringLiteral("\n\n")));
+    QVERIFY2(box.startsWith(opening), qPrintable(box));
+    QVERIFY(box.contains(QStringLiteral("ChSet.mdb")));
+    QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
     QCOMPARE(p.f.dialogs.count(QStringLiteral("error")), 1);
     QCOMPARE(p.page.TrackBar_Mediant->value(), 14);
     QCOMPARE(int(p.f.app->state.ChairmanCount), 2);
@@ -513,6 +563,56 @@ void TestSystemSet::badStoredNumbersGiveOneErrorAndTheTabWorks()
     p.page.Edit_CellNum->setText(QStringLiteral("5"));
     p.click(p.page.Bitn_OpenCell);
     QVERIFY(Sent(p.frames).contains(QStringLiteral("CE 05")));
+}
+
+void TestSystemSet::hostChairmenOutliveTheNextShow()
+{
+    Page p;
+    WriteIniText(Files::Settings, "SysSet", "ChairNum", "3");
+    p.showTab();
+    QCOMPARE(int(p.f.app->state.ChairmanCount), 3);
+    p.reply(Reply(35, {{15, 0x31}}));
+    QCOMPARE(int(p.f.app->state.ChairmanCount), 1);
+    QCOMPARE(setting("ChairNum"), QStringLiteral("1"));
+    p.vote.ShowPage(0);
+    p.showTab();
+    QCOMPARE(int(p.f.app->state.ChairmanCount), 1);
+    QCOMPARE(p.page.ComboBox_SetChairNum->currentIndex(), 0);
+}
+
+void TestSystemSet::textsFollowTheLanguage()
+{
+    Page p;
+    useLanguage("English.lng");
+    p.showTab();
+    SystemSetPage &s = p.page;
+    p.f.dialogs.clear();
+    s.Edit_CellNum->setText(QStringLiteral("abc"));
+    p.click(s.Bitn_OpenCell);
+    p.click(s.Bitn_CloseCell);
+    s.Edit_AutoTime->setText(QStringLiteral("300"));
+    p.click(s.Btn_SetAutoTime);
+    s.ComboBox_SetWorkMode->setCurrentIndex(-1);
+    p.click(s.Btn_SetWorkMode);
+    s.ComboBox_SetSpkMuch->setCurrentIndex(-1);
+    p.click(s.Btn_SetSpkMuch);
+    QCOMPARE(p.f.dialogs.texts(QStringLiteral("warning")),
+             (QStringList{"\n" + lang("MsgOpenNumErr"), "\n" + lang("MsgCloseNumErr"), "\n" + lang("MsgTimeErr")}));
+    QCOMPARE(p.f.dialogs.shown.first().title, QStringLiteral("System message"));
+    QCOMPARE(p.f.dialogs.texts(QStringLiteral("message")), (QStringList{lang("MsgModeErr"), lang("MsgSpkNumErr")}));
+    QVERIFY(p.frames.isEmpty());
+    for (const ScriptedDialogs::Shown &box : std::as_const(p.f.dialogs.shown))
+        QVERIFY2(!box.text.contains(QStringLiteral("有误")), qPrintable(box.text));
+
+    // The automatic setup's lines.
+    s.Edit_CellNum->setText(QStringLiteral("Set"));
+    p.click(s.Bitn_OpenCell);
+    p.vote.Timer_Auto_Init_Set->stop();
+    QCOMPARE(s.reportLine(1), lang("MsgSetupRunning"));
+    QCOMPARE(s.reportLine(3), lang("MsgSetupFirst"));
+    s.Timer_Auto_Init_SetTimer();
+    QCOMPARE(s.reportLine(3), QStringLiteral("Step 1: reset the system"));
+    SetBusyCursor(false);
 }
 
 // ------------------------------------------------------------- state reply
@@ -528,6 +628,7 @@ void TestSystemSet::stateReply_data()
     QTest::addColumn<int>("chairList");
     QTest::addColumn<int>("chairmen");
     QTest::addColumn<QStringList>("hubs");
+    QTest::addColumn<QString>("modeWord"); // empty: the stored word (a code the table lacks)
 
     const QStringList hubsBefore{"1", "2", "3", "4"};
     QTest::newRow("250s from byte 18")
@@ -535,27 +636,27 @@ void TestSystemSet::stateReply_data()
                       {28, 1}, {31, 10}, {32, 20}})
         << QStringList{"@PagSysSet/MsgStateL1+260", "@PagSysSet/MsgStateL2+507", "@PagSysSet/MsgStateL3+254",
                        "@PagSysSet/MsgStateL4+15"}
-        << "15" << 0 << 2 << 6 << 0 << 1 << QStringList{"10", "20", "0", "0"};
+        << "15" << 0 << 2 << 6 << 0 << 1 << QStringList{"10", "20", "0", "0"} << "FIFO";
     QTest::newRow("close off shows 0")
         << Reply(35, {{0, 40}, {1, 40}, {7, 252}, {15, 0x33}})
         << QStringList{"@PagSysSet/MsgStateL1+40", "@PagSysSet/MsgStateL2+40", "@PagSysSet/MsgStateL3+0",
                        "@PagSysSet/MsgStateL4+0"}
-        << "0" << 1 << 1 << 1 << 2 << 3 << QStringList{"0", "0", "0", "0"};
+        << "0" << 1 << 1 << 1 << 2 << 3 << QStringList{"0", "0", "0", "0"} << "";
     QTest::newRow("request mode has no entry; chairman 0x20 blanks")
         << Reply(35, {{3, 0xCC}, {4, 0x8C}, {7, 3}, {8, 0x9E}, {15, 0x20}})
         << QStringList{"@PagSysSet/MsgStateL1+0", "@PagSysSet/MsgStateL2+0", "@PagSysSet/MsgStateL3+0",
                        "@PagSysSet/MsgStateL4+3"}
-        << "3" << -1 << 11 << -1 << -1 << 5 << QStringList{"0", "0", "0", "0"};
+        << "3" << -1 << 11 << -1 << -1 << 5 << QStringList{"0", "0", "0", "0"} << "REQUEST";
     QTest::newRow("12 bytes: short, hub fields stay")
         << Reply(12, {{0, 33}, {1, 99}, {3, 0xE6}, {4, 0x20}, {7, 9}, {8, 0x42}})
         << QStringList{"@PagSysSet/MsgStateL1+33", "@PagSysSet/MsgStateL2+40", "@PagSysSet/MsgStateL3+--",
                        "@PagSysSet/MsgStateL4+9"}
-        << "9" << 2 << 1 << 1 << 4 << 5 << hubsBefore;
+        << "9" << 2 << 1 << 1 << 4 << 5 << hubsBefore << "LIMIT";
     QTest::newRow("31 bytes: two hub counts")
         << Reply(33, {{31, 7}, {32, 8}})
         << QStringList{"@PagSysSet/MsgStateL1+0", "@PagSysSet/MsgStateL2+0", "@PagSysSet/MsgStateL3+0",
                        "@PagSysSet/MsgStateL4+0"}
-        << "0" << 1 << 1 << 1 << -1 << 5 << QStringList{"7", "8", "3", "4"};
+        << "0" << 1 << 1 << 1 << -1 << 5 << QStringList{"7", "8", "3", "4"} << "";
 }
 
 void TestSystemSet::stateReply()
@@ -563,8 +664,10 @@ void TestSystemSet::stateReply()
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, hubs);
+    QFETCH(QString, modeWord);
     Page p;
     p.showTab();
+    const QString storedChairmen = setting("ChairNum");
     SystemSetPage &s = p.page;
     // Earlier state the reply may or may not replace.
     s.ComboBox_SetWorkMode->setCurrentIndex(1);
@@ -580,11 +683,13 @@ void TestSystemSet::stateReply()
     QCOMPARE(Sent(p.frames), QStringList{"E0 E0"});
     QVERIFY(BusyCursorShown());
 
+    WriteIniText(Files::Settings, "SysSet", "WorkMode", "C.Only");
     p.reply(reply);
     QCOMPARE(s.reportLine(0), lang("MsgStateL0"));
     for (int i = 0; i < 4; ++i)
         QCOMPARE(s.reportLine(i + 1), Texts({lines[i]}).first() + (i == 3 ? lang("MsgStateL4s") : QString()));
-    QCOMPARE(s.reportLine(5), lang("MsgStateL5") + setting("WorkMode"));
+    // The host's mode, not the word stored by the last mode button.
+    QCOMPARE(s.reportLine(5), lang("MsgStateL5") + (modeWord.isEmpty() ? QStringLiteral("C.Only") : modeWord));
     QCOMPARE(s.reportLine(6), lang("MsgStateL6") + setting("UART"));
     QCOMPARE(s.reportLine(7), lang("MsgStateOK"));
     QTEST(s.Edit_AutoTime->text(), "autoTime");
@@ -593,6 +698,9 @@ void TestSystemSet::stateReply()
     QTEST(s.ComboBox_SetMuteTime->currentIndex(), "closeTime");
     QTEST(s.ComboBox_SetChairNum->currentIndex(), "chairList");
     QTEST(int(p.f.app->state.ChairmanCount), "chairmen");
+    // The count the host reports is the one the next show restores.
+    QFETCH(int, chairmen);
+    QCOMPARE(setting("ChairNum"), chairmen != 5 ? QString::number(chairmen) : storedChairmen);
     QCOMPARE(hub.Edit_M1->text(), hubs[0]);
     QCOMPARE(QStringList({hub.Edit_M1->text(), hub.Edit_M2->text(), hub.Edit_M3->text(), hub.Edit_M4->text()}), hubs);
     int total = 0;
@@ -695,6 +803,9 @@ void TestSystemSet::automaticSetup()
     QCOMPARE(p.page.reportLine(5), QStringLiteral(" 请点击主机状态查询键,查看主机 "));
     QCOMPARE(setting("WorkMode"), QStringLiteral("先进先出"));
     QCOMPARE(setting("VolumeMain"), QStringLiteral("35"));
+    // Step 9 left one chairman, and so does the next show of the tab.
+    QCOMPARE(setting("ChairNum"), QStringLiteral("1"));
+    QCOMPARE(int(p.f.app->state.ChairmanCount), 1);
     QVERIFY(!BusyCursorShown());
     QCOMPARE(p.page.TrackBar_Phone->value(), 20);
     // The counter starts again for the next run.

@@ -185,7 +185,7 @@ void TestCellList::countButtons()
     (expected ? w.Bitn_SetMustCome : w.Bitn_SetHadCome)->click();
     if (sent.isEmpty()) {
         QCOMPARE(f.dialogs.texts(QStringLiteral("message")),
-                 QStringList{expected ? lang("MsgSetComeErr") : QStringLiteral("Set Error, must 1-250")});
+                 QStringList{expected ? lang("MsgSetComeErr") : lang("MsgSetSignInErr")});
         QCOMPARE(f.hostReads(), QByteArray());
         QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), key), storedBefore);
         QCOMPARE(f.app->state.ExpectedCount, quint16(40));
@@ -300,10 +300,18 @@ void TestCellList::renameAndDeleteLast()
     w.Bitn_NamChange->click();
     QCOMPARE(names("CellListName-A", "2"), QStringLiteral("改名"));
     QCOMPARE(w.ValueListEditor->Cell(1, 2), QStringLiteral("改名"));
+    // The arrow keys choose the row the rename acts on.
+    QTest::keyClick(w.ValueListEditor, Qt::Key_Down);
+    QCOMPARE(w.SelectedRow, 3);
+    QCOMPARE(w.Edit_NamChange->text(), QStringLiteral("D3"));
+    w.Edit_NamChange->setText(QStringLiteral("第三"));
+    w.Bitn_NamChange->click();
+    QCOMPARE(names("CellListName-A", "3"), QStringLiteral("第三"));
+    QCOMPARE(names("CellListName-A", "2"), QStringLiteral("改名"));
 
     w.Bitn_ClrLastOne->click();
     QCOMPARE(names("CellListName-A", "Num"), QStringLiteral("2"));
-    QCOMPARE(names("CellListName-A", "3"), QStringLiteral("D3")); // the key stays
+    QCOMPARE(names("CellListName-A", "3"), QStringLiteral("第三")); // the key stays
     QCOMPARE(w.ValueListEditor->RowCount(), 3);
 
     // An empty list: nothing to rename, nothing to delete.

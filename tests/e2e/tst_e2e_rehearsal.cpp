@@ -53,7 +53,7 @@ void TestEndToEndRehearsal::oneMeeting()
 
     // The record holds every result of the meeting, in both files.
     QCOMPARE(rehearsal.cycleResults().size(), 7);
-    const QString pdf = squeezed(tool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), rehearsal.recordPdf(), QStringLiteral("-")}));
+    const QString pdf = squeezed(RecordPdfText(rehearsal.recordPdf()));
     const QString odt = squeezed(tool(QStringLiteral("unzip"), {QStringLiteral("-p"), rehearsal.recordOdt(), QStringLiteral("content.xml")})
                                      .remove(QRegularExpression(QStringLiteral("<[^>]*>"))));
     for (const CycleResult &r : rehearsal.cycleResults()) {

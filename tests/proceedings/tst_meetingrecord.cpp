@@ -53,13 +53,13 @@ void storeVote(TFormDataModule &db, int number, int forCount, const QString &run
     db.StoreBallotResult(r);
 }
 
-const RecordBlock *tableAfter(const MeetingRecordDocument &doc, const QString &heading)
+const RecordBlock *runsAfter(const MeetingRecordDocument &doc, const QString &heading)
 {
     bool seen = false;
     for (const RecordBlock &b : doc.blocks) {
         if (b.kind == RecordBlock::Kind::Heading)
             seen = b.text.startsWith(heading);
-        else if (seen && b.kind == RecordBlock::Kind::Table)
+        else if (seen && b.kind == RecordBlock::Kind::Runs)
             return &b;
     }
     return nullptr;
@@ -211,14 +211,14 @@ void TestMeetingRecord::everyRunOfEveryProposal()
     facts.printedAt = QStringLiteral("2026/12/13, 11:00:00");
     const MeetingRecordDocument doc = BuildMeetingRecord(facts, RecordTexts::builtIn(), true);
 
-    const RecordBlock *runs = tableAfter(doc, QStringLiteral("第 1 号提案"));
+    const RecordBlock *runs = runsAfter(doc, QStringLiteral("第 1 号提案"));
     QVERIFY(runs);
     QCOMPARE(runs->headings, (QStringList{"次序", "时间", "方式", "结果", "结论"}));
     QCOMPARE(runs->rows.size(), 2);
     QCOMPARE(runs->rows.at(0), (QStringList{"1", "2026/12/13, 09:10:11", "表决方式",
                                             "赞成: 10, 反对: 3, 弃权: 1, 未按键: 6", "通过"}));
     QCOMPARE(runs->rows.at(1).at(4), QStringLiteral("未通过"));
-    QVERIFY(!tableAfter(doc, QStringLiteral("第 2 号提案")));
+    QVERIFY(!runsAfter(doc, QStringLiteral("第 2 号提案")));
     const QString text = doc.plainText();
     QVERIFY(text.contains(QStringLiteral("第 2 号提案  选举3-1\n提案题目: 选举主任\n提案内容: \n尚未表决。")));
     QVERIFY(text.contains(QStringLiteral("提案题目: 关于预算草案")));

@@ -4,7 +4,10 @@
 #include "base/SharedState.h"
 #include "proceedings/TFormResultView.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -52,6 +55,7 @@ private Q_SLOTS:
     void deletedProposalIsNoLongerSelected();
     void resultNeedsASelection();
     void proposalKeepsItsScreenFont();
+    void longTextStaysOnItsRow();
 };
 
 void TestProposals::numbering_data()
@@ -255,6 +259,29 @@ void TestProposals::proposalKeepsItsScreenFont()
     QCOMPARE(view.RichEdit_View->font().pointSize(), 40);
     QCOMPARE(view.RichEdit_View->palette().color(QPalette::Text), QColor(0, 0, 255));
     QVERIFY(view.RichEdit_View->alignment() & Qt::AlignRight);
+}
+
+// A long text of several lines is cut to one line in its row, with the
+// whole of it as the row's hint.
+void TestProposals::longTextStaysOnItsRow()
+{
+    BallotFixture b;
+    const QString title = QStringLiteral("关于二〇二七年度财政预算执行情况和二〇二八年度财政预算草案的报告\n第二行");
+    b.addProposal(0, title);
+    QTableView *grid = b.file.DBGrid_VoteStart;
+    QAbstractItemModel *model = grid->model();
+    QVERIFY(model->rowCount() >= 1);
+    const int row = model->rowCount() - 1;
+    QVERIFY(!grid->wordWrap());
+    for (int column : {1, 2}) {
+        const QModelIndex index = model->index(row, column);
+        const QString whole = model->data(index).toString();
+        QVERIFY2(whole.contains(QLatin1Char('\n')), qPrintable(whole));
+        QCOMPARE(model->data(index, Qt::ToolTipRole).toString(), whole);
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForIndex(index));
+        QVERIFY(delegate);
+        QVERIFY(!delegate->displayText(whole, QLocale()).contains(QLatin1Char('\n')));
+    }
 }
 
 int main(int argc, char **argv)

@@ -14,9 +14,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPointer>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPrintPreviewDialog>
@@ -88,6 +91,8 @@ class TestResultView final : public QObject
 
 private Q_SLOTS:
     void pieThenBarsThenPie();
+    void everyChartReadableAtTheFirstSize_data();
+    void everyChartReadableAtTheFirstSize();
     void openWhileOpenWaitsForTheNextRefresh();
     void unknownProposalChangesNothing();
     void gradingShowsTheScore();
@@ -134,8 +139,11 @@ void TestResultView::pieThenBarsThenPie()
     auto *x = qobject_cast<QBarCategoryAxis *>(rv.Chart->chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(x);
     QCOMPARE(x->categories(), (QStringList{"赞成", "反对", "弃权", "未按键"}));
+    // Refreshed at every ballot: axes taken off the chart must not pile up.
+    const QPointer<QAbstractAxis> barAxis(x);
 
     rv.Btn_ChartSele->click();
+    QVERIFY(barAxis.isNull());
     QVERIFY(rv.PieShown);
     QVERIFY(rv.Series1->isVisible());
     QCOMPARE(rv.Series1->count(), 4);
@@ -145,6 +153,87 @@ void TestResultView::pieThenBarsThenPie()
     rv.close();
     rv.OpenFor(1);
     QVERIFY(!rv.PieShown);
+}
+
+// What the chart shows as text: visible labels, legend entries and value marks.
+QStringList chartTexts(const QChartView *view)
+{
+    QStringList out;
+    for (const QGraphicsItem *item : view->scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        if (const auto *t = dynamic_cast<const QGraphicsTextItem *>(item))
+            out << t->toPlainText().simplified();
+        else if (const auto *m = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+            out << m->text().simplified();
+    }
+    return out;
+}
+
+void TestResultView::everyChartReadableAtTheFirstSize_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Chinese") << "Chinese.lng";
+    QTest::newRow("English") << "English.lng";
+}
+
+// At the window's first size (it fits a 1024x768 display) every label and
+// count of every chart type is shown whole: nothing cut to "...".
+void TestResultView::everyChartReadableAtTheFirstSize()
+{
+    QFETCH(QString, language);
+    AppFixture f;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), language);
+    f.app->state.LanguageCode = ReadLangText(QStringLiteral("Public"), QStringLiteral("Language"));
+    TFormDataModule &db = f.app->dataModule();
+    const QString d = Date;
+    addProposal(db, {{"FileID", "1"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "0"},
+                     {"ResultD1", "753"}, {"ResultD2", "31"}, {"ResultD3", "12"}, {"NoPress", "1204"}, {"Date", d}});
+    addProposal(db, {{"FileID", "2"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "1"},
+                     {"WaitNameEnb", "1"}, {"WaitName1", "苏立新"}, {"WaitName2", "Alexander Hamilton"},
+                     {"WaitName3", "欧阳文忠公"}, {"ResultD1", "753"}, {"ResultD2", "120"}, {"ResultD3", "9"}, {"Date", d}});
+    addProposal(db, {{"FileID", "3"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "3"},
+                     {"ResultD1", "753"}, {"ResultD2", "120"}, {"ResultD3", "99"}, {"ResultD4", "4"}, {"ResultD5", "0"},
+                     {"Date", d}});
+    addProposal(db, {{"FileID", "4"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "5"},
+                     {"ResultD1", "56"}, {"ResultD2", "2"}, {"Date", d}});
+    addProposal(db, {{"FileID", "5"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "6"},
+                     {"ResultD1", "700"}, {"ResultD2", "80"}, {"ResultD3", "20"}, {"NoPress", "5"}, {"Date", d}});
+    TFormResultView &rv = f.app->resultView();
+    const QSize first = rv.size();
+    QVERIFY(first.width() <= 1024 && first.height() <= 768);
+    for (int id = 1; id <= 5; ++id) {
+        rv.hide();
+        rv.OpenFor(id);
+        QCOMPARE(rv.size(), first);
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            if (refresh == 1)
+                rv.Btn_ChartSele->click();
+            QStringList wanted;
+            for (const QPieSlice *slice : rv.Series1->slices())
+                if (rv.PieShown)
+                    wanted << slice->label().simplified();
+            if (!rv.PieShown) {
+                auto *x = qobject_cast<QBarCategoryAxis *>(rv.Chart->chart()->axes(Qt::Horizontal).value(0));
+                QVERIFY(x);
+                for (const QBarSet *set : rv.Series2->barSets()) {
+                    wanted << set->label().simplified();
+                    wanted << QString::number(set->sum());
+                }
+            }
+            QVERIFY(!wanted.isEmpty());
+            const auto shown = [&] {
+                const QStringList texts = chartTexts(rv.Chart);
+                return std::all_of(wanted.begin(), wanted.end(), [&](const QString &w) { return texts.contains(w); });
+            };
+            QTRY_VERIFY2(shown(), qPrintable(QStringLiteral("proposal %1: wanted %2, shown %3")
+                                                 .arg(id)
+                                                 .arg(wanted.join(QLatin1Char('|')), chartTexts(rv.Chart).join(QLatin1Char('|')))));
+            for (const QString &t : chartTexts(rv.Chart))
+                QVERIFY2(!t.endsWith(QLatin1String("...")) && !t.endsWith(QChar(0x2026)),
+                         qPrintable(QStringLiteral("proposal %1: %2").arg(id).arg(t)));
+        }
+    }
 }
 
 void TestResultView::openWhileOpenWaitsForTheNextRefresh()

@@ -2,6 +2,7 @@
 // audience window, and the eight banners.
 #include "ScreenFixture.h"
 
+#include "app/StringGrid.h"
 #include "base/DataRoot.h"
 #include "screen/StoredColor.h"
 #include "store/DataModule.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void tabShowPlacesWindowWhenAutoSendStored();
     void tabShowAppliesFrameAndCopiesText();
     void openAppliesAutoSend();
+    void frameToggleKeepsTheShownWindow();
     void showingTheTabRunsTabShow();
     void picture_data();
     void picture();
@@ -283,9 +285,20 @@ void TestScreenPage::openAppliesAutoSend()
 {
     ScreenFixture f;
     ScreenFixture::setSetting("AutoScrnEnb", QStringLiteral("1"));
+    // Shown first by a sign-in, before the screen tab was ever shown: the
+    // stored choice holds and is kept.
+    f.view().move(30, 40);
+    f.view().show();
+    QVERIFY(f.view().windowState() & Qt::WindowMaximized);
+    QCOMPARE(f.view().pos().x(), QGuiApplication::primaryScreen()->geometry().width() - 1);
+    QCOMPARE(ScreenFixture::setting("AutoScrnEnb"), QStringLiteral("1"));
+    f.view().hide();
+
+    // Stored off: opening leaves the window where it is.
+    ScreenFixture::setSetting("AutoScrnEnb", QStringLiteral("0"));
+    f.view().setWindowState(Qt::WindowNoState);
     f.page().Bitn_CallViewFrm->click();
     QVERIFY(f.view().isVisible());
-    // Unticked: opening stores the option off and leaves the window where it is.
     QCOMPARE(ScreenFixture::setting("AutoScrnEnb"), QStringLiteral("0"));
     QVERIFY(!(f.view().windowState() & Qt::WindowMaximized));
     f.page().Bitn_ViewFrmClose->click();
@@ -298,6 +311,33 @@ void TestScreenPage::openAppliesAutoSend()
     QVERIFY(f.view().isVisible());
     QVERIFY(f.view().windowState() & Qt::WindowMaximized);
     QCOMPARE(f.view().pos().x(), QGuiApplication::primaryScreen()->geometry().width() - 1);
+}
+
+void TestScreenPage::frameToggleKeepsTheShownWindow()
+{
+    ScreenFixture f;
+    ScreenFixture::setSetting("AutoScrnEnb", QStringLiteral("0"));
+    TFrm_View &v = f.view();
+    v.show();
+    v.setWindowState(Qt::WindowNoState);
+    v.setGeometry(60, 70, 320, 240);
+    v.StringGrid_View->SetRowCount(5);
+    v.StringGrid_View->SetCell(1, 3, QStringLiteral("张三"));
+    v.ShowNameGrid(3);
+    const QString heading = v.Lab_Hd1->text();
+    const QRect before = v.geometry();
+    f.page().setEnabled(true); // as when it is the page shown
+    for (int i = 0; i < 2; ++i) {
+        f.page().CheckBoxFrmSide->click();
+        const bool framed = f.page().CheckBoxFrmSide->isChecked();
+        QCOMPARE(!(v.windowFlags() & Qt::FramelessWindowHint), framed);
+        QVERIFY(v.isVisible());
+        QCOMPARE(v.geometry(), before);
+        QCOMPARE(v.StringGrid_View->RowCount(), 5);
+        QCOMPARE(v.StringGrid_View->Cell(1, 3), QStringLiteral("张三"));
+        QCOMPARE(v.Lab_Hd1->text(), heading);
+        QCOMPARE(ScreenFixture::setting("FrmSideEnb"), framed ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 }
 
 void TestScreenPage::showingTheTabRunsTabShow()

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void showAppliesStoredSizeHeadingsAndNames();
     void nameGridGeometryIsApplied_data();
     void nameGridGeometryIsApplied();
+    void longNamesKeepToTheirColumns();
     void resizeRepeatsTheLastLayout();
     void ballotLayoutHidesLabelsUntilNameGrid();
     void headersBySignInMode_data();
@@ -121,6 +122,28 @@ void TestView::nameGridGeometryIsApplied()
         QCOMPARE(h->x(), g.panel.width() / 2 - h->width() / 2);
         QVERIFY(h->x() >= 0);
     }
+}
+
+// Names longer than their column are cut with "…", each keeping clear of its
+// neighbour and of the window's edge, with the whole name as the hint.
+void TestView::longNamesKeepToTheirColumns()
+{
+    ViewFixture f(QSize(636, 483));
+    WriteIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"), QStringLiteral("Hall"));
+    const QString longName = QStringLiteral("Alexander Hamilton-Montgomery");
+    const QString longChinese = QStringLiteral("司马温国公欧阳修欧阳文忠公");
+    WriteIniText(Files::NameList, QStringLiteral("Hall"), QStringLiteral("1"), QStringLiteral("张三"));
+    WriteIniText(Files::NameList, QStringLiteral("Hall"), QStringLiteral("2"), longName);
+    WriteIniText(Files::NameList, QStringLiteral("Hall"), QStringLiteral("4"), longChinese);
+    TFrm_View &v = f.view;
+    v.ShowNameGrid(3);
+    QCOMPARE(v.NameLabel(1)->text(), QStringLiteral("张三"));
+    QVERIFY(v.NameLabel(1)->toolTip().isEmpty());
+    QCOMPARE(v.NameLabel(2)->toolTip(), longName);
+    QVERIFY(v.NameLabel(2)->text().endsWith(QChar(0x2026)));
+    QVERIFY(v.NameLabel(2)->geometry().right() < v.NameLabel(3)->x());
+    QCOMPARE(v.NameLabel(4)->toolTip(), longChinese);
+    QVERIFY(v.NameLabel(4)->geometry().right() < v.Panel_View->width());
 }
 
 void TestView::resizeRepeatsTheLastLayout()

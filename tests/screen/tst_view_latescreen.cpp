@@ -157,7 +157,7 @@ void TestViewLateScreen::followsADisplayPluggedInAndPulled()
 {
     AppFixture f;
     f.app->vote().show();
-    f.app->vote().screenPage().CheckBoxAutoScrn->setChecked(true);
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("AutoScrnEnb"), QStringLiteral("1"));
     TFrm_View &view = f.app->view();
     QScreen *operatorDisplay = QGuiApplication::primaryScreen();
     const QPoint offsetRule(operatorDisplay->geometry().width() - 1, 0);
@@ -200,7 +200,7 @@ void TestViewLateScreen::staysWithoutTheAutoSendOption()
 {
     AppFixture f;
     f.app->vote().show();
-    f.app->vote().screenPage().CheckBoxAutoScrn->setChecked(false);
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("AutoScrnEnb"), QStringLiteral("0"));
     TFrm_View &view = f.app->view();
     const QPoint place(10, 10);
     view.move(place);

@@ -21,7 +21,9 @@ void TestViewScreens::landsOnTheDisplayRightOfThePrimary()
     QCOMPARE(QGuiApplication::screens().size(), 2);
     AppFixture f;
     f.app->vote().show();
-    f.app->vote().screenPage().CheckBoxAutoScrn->setChecked(true);
+    // The stored choice counts, also before the screen tab was ever shown.
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("AutoScrnEnb"), QStringLiteral("1"));
+    QVERIFY(!f.app->vote().screenPage().CheckBoxAutoScrn->isChecked());
     TFrm_View &view = f.app->view();
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -32,7 +34,7 @@ void TestViewScreens::landsOnTheDisplayRightOfThePrimary()
 
     // Without the option the stored size and place are kept.
     view.hide();
-    f.app->vote().screenPage().CheckBoxAutoScrn->setChecked(false);
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("AutoScrnEnb"), QStringLiteral("0"));
     view.move(10, 10);
     view.show();
     QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("AutoScrnEnb")), QStringLiteral("0"));

@@ -45,6 +45,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <malloc.h>
+
 namespace {
 
 const QString kPad = QStringLiteral("   ");
@@ -89,6 +91,7 @@ QString pdfText(const QString &file)
     return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                                  file, QStringLiteral("-")});
 }
+
 
 // The rows of a CSV export (quoted fields, CRLF rows).
 QList<QStringList> parseCsv(const QByteArray &bytes)
@@ -147,6 +150,23 @@ void writeDeck(const QString &file)
 
 } // namespace
 
+QString RecordPdfText(const QString &pdf)
+{
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    QStringList out;
+    for (const QString &page : pages) {
+        QStringList lines = page.split(QLatin1Char('\n'));
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        // The page number closes each page's text.
+        static const QRegularExpression number(QStringLiteral("^\\d+$"));
+        if (!lines.isEmpty() && number.match(lines.last().trimmed()).hasMatch())
+            lines.removeLast();
+        out << lines;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 // ---------------------------------------------------------------- figures
 
 std::optional<SimTruth> SimTruth::parse(const QString &line)
@@ -194,6 +214,7 @@ QString RehearsalFigures::summary() const
 
 ProcessSample ProcessSample::now()
 {
+    malloc_trim(0);
     ProcessSample s;
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
@@ -400,10 +421,20 @@ RehearsalFigures Rehearsal::runCycle(int cycle)
     m_cycle.cycles = 1;
     m_cycleResults.clear();
 
-    resetMeeting();
-    lineCheck();
-    signIn(true);
-    signIn(false);
+    // Resident memory each kind of step leaves behind, free heap returned first.
+    const auto step = [this](const QString &name, const std::function<void()> &run) {
+        malloc_trim(0);
+        const qint64 before = ProcessSample::now().rssKb;
+        run();
+        malloc_trim(0);
+        m_stepGrowth[name] += ProcessSample::now().rssKb - before;
+    };
+    step(QStringLiteral("reset"), [this] { resetMeeting(); });
+    step(QStringLiteral("line check"), [this] { lineCheck(); });
+    step(QStringLiteral("sign-in"), [this] {
+        signIn(true);
+        signIn(false);
+    });
 
     QList<BallotPlan> plans;
     if (m_options.shortCycle) {
@@ -415,15 +446,15 @@ RehearsalFigures Rehearsal::runCycle(int cycle)
                  {5, false, 0, false}, {5, false, 1, false}, {6, false, 0, false}, {6, true, cycle % 2, false}};
     }
     for (const BallotPlan &plan : plans) {
-        ballot(plan);
+        step(QStringLiteral("ballots"), [&] { ballot(plan); });
         countBoxes();
     }
-    seatMap();
-    cameraReadBack();
-    slides();
-    stateQuery();
-    backup();
-    meetingRecord();
+    step(QStringLiteral("seat map"), [this] { seatMap(); });
+    step(QStringLiteral("camera"), [this] { cameraReadBack(); });
+    step(QStringLiteral("slides"), [this] { slides(); });
+    step(QStringLiteral("state query"), [this] { stateQuery(); });
+    step(QStringLiteral("backup"), [this] { backup(); });
+    step(QStringLiteral("meeting record"), [this] { meetingRecord(); });
     countBoxes();
 
     m_dialogs.clear();
@@ -615,10 +646,18 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
         if (waitFor([&] { return page.Btn_VoteStop->isEnabled(); }, 10000, QStringLiteral("'%1': stop button").arg(title)))
             QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
     }
+    // A reply given up on (a time-out warning) ends the wait too: the ballot's
+    // tag then stays for a late reply.
+    const auto warned = [&] {
+        for (qsizetype i = boxesBefore; i < m_dialogs.shown.size(); ++i)
+            if (m_dialogs.shown.at(i).kind == QLatin1String("warning"))
+                return true;
+        return false;
+    };
     const bool ended = waitFor(
         [&] {
-            return app.state.VotingActive == 0 && page.RefreshMode == 0 && app.link().OperationTag == Tag::DoNothing
-                   && page.Btn_VoteStart->isEnabled();
+            return app.state.VotingActive == 0 && page.RefreshMode == 0 && page.Btn_VoteStart->isEnabled()
+                   && (app.link().OperationTag == Tag::DoNothing || warned());
         },
         60000, QStringLiteral("'%1': the end of the ballot").arg(title));
     if (fault)
@@ -628,7 +667,7 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
     ++m_cycle.ballots;
     const std::optional<SimTruth> truth = newTruth();
     if (!truth) {
-        note(QStringLiteral("'%1': no stop reached the host").arg(title));
+        note(QStringLiteral("'%1': no stop reached the host; the simulator's last lines:\n%2").arg(title, simLogTail(1200)));
         ++m_cycle.stalls;
         return false;
     }
@@ -843,8 +882,18 @@ void Rehearsal::seatMap()
     QTest::qWait(200);
     SystemSetPage &page = vote.systemSetPage();
     TFrm_MeetingPlace &map = app.meetingPlace();
+    const qint64 logFrom = QFileInfo(m_simLogFile).size();
+    const auto reportsOn = [&] {
+        QFile log(m_simLogFile);
+        if (!log.open(QIODevice::ReadOnly))
+            return false;
+        log.seek(logFrom);
+        return log.readAll().contains("seat-map reports on");
+    };
     QTest::mouseClick(page.Btn_OpenGrndFrm, Qt::LeftButton);
-    if (waitFor([&] { return map.isVisible() && map.MapInitDone; }, 30000, QStringLiteral("seat map line check"))) {
+    // Requests count only once the host reports them.
+    if (waitFor([&] { return map.isVisible() && map.MapInitDone && reportsOn(); }, 30000,
+                QStringLiteral("seat map line check"))) {
         const int a = 2 + random(m_options.units / 2 - 1);
         const int b = m_options.units / 2 + 1 + random(m_options.units / 2 - 1);
         const auto colour = [&](int n) { return map.UnitPanel(quint8(n))->colour(); };
@@ -979,7 +1028,7 @@ void Rehearsal::meetingRecord()
     }
     m_recordPdf = pdf;
     m_recordOdt = odt;
-    const QString pdfTextNow = pdfText(pdf);
+    const QString pdfTextNow = RecordPdfText(pdf);
     const QString odtTextNow = odtText(odt);
     for (const CycleResult &r : std::as_const(m_cycleResults)) {
         for (const auto &[kind, text] : {std::pair{QStringLiteral("PDF"), pdfTextNow}, std::pair{QStringLiteral("ODT"), odtTextNow}}) {

@@ -4,6 +4,7 @@
 #include "TestData.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -68,9 +69,13 @@ struct ProcessSample
     qint64 rssKb = 0;
     int openFiles = 0;
     int threads = 0;
-    // This process, from /proc.
+    // This process, from /proc, after handing free heap back to the system.
     static ProcessSample now();
 };
+
+// The text of a meeting record's PDF as a reader follows it: without the page
+// numbers that break a run's paragraph.
+QString RecordPdfText(const QString &pdf);
 
 // One result of a cycle as the record must hold it.
 struct CycleResult
@@ -98,6 +103,8 @@ public:
     RehearsalFigures runCycle(int cycle);
 
     const RehearsalFigures &totals() const { return m_totals; }
+    // Resident kB left behind by each kind of step, summed over the cycles.
+    const QMap<QString, qint64> &stepGrowth() const { return m_stepGrowth; }
     Tessaro &app() const { return *m_app; }
     ScriptedDialogs &dialogs() { return m_dialogs; }
     QString workFile(const QString &name) const { return m_work.filePath(name); }
@@ -160,6 +167,7 @@ private:
     int m_boxesSeen = 0;
     QString m_recordPdf, m_recordOdt;
     QList<CycleResult> m_cycleResults;
+    QMap<QString, qint64> m_stepGrowth;
     quint32 m_rand = 1;
     int random(int below);
 };

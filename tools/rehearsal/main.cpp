@@ -13,6 +13,19 @@
 #include <cstdio>
 
 namespace {
+QtMessageHandler g_standardHandler = nullptr;
+
+// The headless platform's notes on every shown window say nothing here.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_standardHandler)
+        g_standardHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 void print(const QString &line)
 {
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
@@ -34,6 +47,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TessaroApplication app(argc, argv);
+    g_standardHandler = qInstallMessageHandler(quietHandler);
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("Runs tessaro through whole meetings against tessaro-hostsim."));
     args.addHelpOption();
@@ -94,6 +108,10 @@ int main(int argc, char **argv)
     print(QStringLiteral("growth: resident %1 kB, open files %2, threads %3")
               .arg(last.rssKb - first.rssKb).arg(last.openFiles - first.openFiles).arg(last.threads - first.threads));
     print(QStringLiteral("last meeting record: %1").arg(rehearsal.recordPdf()));
+    QStringList growth;
+    for (auto it = rehearsal.stepGrowth().cbegin(); it != rehearsal.stepGrowth().cend(); ++it)
+        growth << QStringLiteral("%1 %2 kB").arg(it.key()).arg(it.value());
+    print(QStringLiteral("resident growth by step: ") + growth.join(QStringLiteral(", ")));
     for (const QString &n : t.notes)
         print(QStringLiteral("  ") + n);
     return t.differing == 0 && t.storedWrong == 0 ? 0 : 1;
