@@ -21,6 +21,7 @@
 #include "store/ApplyLanguage.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
+#include "store/SettingRanges.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -205,11 +206,11 @@ void TFormVote::FormShow()
     // 3. Counters; the first value that is not a whole number ends the step.
     {
         int v = 0;
-        if (TryStrToInt(settings("SysMuch"), &v)) {
+        if (SettingRanges::TryToInt(QStringLiteral("SysMuch"), settings("SysMuch"), &v)) {
             st.UnitCount = quint16(v);
-            if (TryStrToInt(settings("MustCome"), &v)) {
+            if (SettingRanges::TryToInt(QStringLiteral("MustCome"), settings("MustCome"), &v)) {
                 st.ExpectedCount = quint16(v);
-                if (TryStrToInt(settings("HadCome"), &v))
+                if (SettingRanges::TryToInt(QStringLiteral("HadCome"), settings("HadCome"), &v))
                     st.SignedInCount = quint16(v);
             }
         }

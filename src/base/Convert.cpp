@@ -45,3 +45,23 @@ int StrToInt(const QString &text)
         throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return v;
 }
+
+bool TryStrToIntIn(const QString &text, int min, int max, int *value)
+{
+    int v = 0;
+    if (!TryStrToInt(text, &v) || v < min || v > max)
+        return false;
+    if (value)
+        *value = v;
+    return true;
+}
+
+int StrToIntIn(const QString &text, int min, int max)
+{
+    int v = 0;
+    if (!TryStrToInt(text, &v))
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (v < min || v > max)
+        throw ConversionError(QStringLiteral("'%1' is not a valid value (%2 to %3)").arg(text).arg(min).arg(max));
+    return v;
+}

@@ -24,3 +24,9 @@ int StrToInt(const QString &text);
 
 // The same rule without the exception.
 bool TryStrToInt(const QString &text, int *value);
+
+// The same rule within [min, max]: a value outside (a negative count, a zero
+// where none makes sense, an absurd size) is as wrong as a non-number and
+// never wraps into a smaller type.
+int StrToIntIn(const QString &text, int min, int max);
+bool TryStrToIntIn(const QString &text, int min, int max, int *value);

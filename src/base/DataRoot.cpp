@@ -1,5 +1,7 @@
 #include "base/DataRoot.h"
 
+#include "base/AtomicWrite.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QHash>
@@ -7,7 +9,6 @@
 #include <QMutexLocker>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -145,14 +146,13 @@ bool initAt(const QString &folder, const QString &appDir, QString *error)
 
 int removeStaleTemporaries()
 {
-    // A settings write killed half-way leaves its temporary copy as
-    // "<file>.XXXXXX" beside the file; nothing else would ever remove it.
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    // A settings write killed half-way leaves its temporary beside the file;
+    // nothing else would ever remove it. Only names with the program's mark:
+    // "ChSet.mdb.backup" is the operator's.
     const QDir dir(g_root);
     int removed = 0;
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch m = temporary.match(name);
-        if (m.hasMatch() && QFileInfo(dir.filePath(m.captured(1))).isFile() && QFile::remove(dir.filePath(name)))
+        if (AtomicWrite::isTemporaryName(name) && QFile::remove(dir.filePath(name)))
             ++removed;
     }
     return removed;

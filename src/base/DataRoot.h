@@ -23,7 +23,7 @@ QString shippedFolder(const QString &appDir);
 bool initAt(const QString &folder, const QString &appDir, QString *error);
 
 // Removes the temporary copies that settings writes killed half-way left
-// beside their files ("ChSet.mdb.a1B2c3"); returns how many. Run by init().
+// beside their files ("ChSet.mdb.~tessaro-a1B2c3"); returns how many. Run by init().
 int removeStaleTemporaries();
 
 // Uses the given folder as it is (tests, the demo copy).

@@ -1,4 +1,5 @@
 set(BASE_CORE_SOURCES
+  src/base/AtomicWrite.cpp
   src/base/Convert.cpp
   src/base/DataRoot.cpp
   src/base/Dialogs.cpp

@@ -12,6 +12,7 @@
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "store/IniFile.h"
+#include "store/SettingRanges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -367,7 +368,7 @@ void CameraPage::Bitn_CameraOpenCellClick()
     // 4.
     Bitn_CameraOpenCell->setEnabled(false);
     SetBusyCursor(true);
-    m_presetUnit = quint8(n);
+    m_presetUnit = n;
     // 5.
     m_form.app().link().SendUnitCommand(Cmd::OpenUnit, n);
     // 6.
@@ -403,7 +404,7 @@ void CameraPage::Btn_ViewCameraSetAddClick()
     QString stored = lang("MsgHadSavDot") + QLatin1Char('\n');
     QString notStored = QStringLiteral("\n\n") + lang("MsgNotSavDot") + QLatin1Char('\n');
     // 2.
-    const int count = m_form.state().UnitCount;
+    const int count = qMin(int(m_form.state().UnitCount), SettingRanges::Units.max);
     for (int i = 1; i <= count; ++i) {
         QString &part = ReadIniText(Files::Settings, kPresets, presetKey(i)) == QLatin1String("Yes") ? stored : notStored;
         part += QString::number(i) + QStringLiteral(",  ");
@@ -418,7 +419,8 @@ void CameraPage::Btn_ClearCameraDotClick()
     if (!dialogs().question(QStringLiteral(" System "), lang("MsgDoClearDot")))
         return;
     // 2. The host forgets every preset, so every unit's record says so.
-    const int last = qMax(int(m_form.state().UnitCount), OldClearedRecords);
+    // Never past the units the protocol addresses, whatever the count says.
+    const int last = qMin(qMax(int(m_form.state().UnitCount), OldClearedRecords), SettingRanges::Units.max);
     for (int n = 1; n <= last; ++n)
         WriteIniText(Files::Settings, kPresets, presetKey(n), QStringLiteral("No"));
     // 3.

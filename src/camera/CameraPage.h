@@ -42,8 +42,9 @@ public:
     void Btn_SavPubDotClick();
     void Btn_SetPubDotClick();
 
-    // The unit of the last successful "open preset unit"; 0 until then.
-    quint8 PresetUnit() const { return m_presetUnit; }
+    // The unit of the last successful "open preset unit", as the operator
+    // chose it (only the frame folds it to a byte); 0 until then.
+    int PresetUnit() const { return m_presetUnit; }
 
     // Steering.
     QPushButton *BitBtn_Up = nullptr;
@@ -98,5 +99,5 @@ private:
     TFormVote &m_form;
     // Motion frame of each button steered while held.
     QHash<QObject *, CommandPair> m_heldFrames;
-    quint8 m_presetUnit = 0;
+    int m_presetUnit = 0;
 };

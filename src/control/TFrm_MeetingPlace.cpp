@@ -12,6 +12,7 @@
 #include "link/HostLink.h"
 #include "store/IniDocument.h"
 #include "store/IniFile.h"
+#include "store/SettingRanges.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -424,7 +425,8 @@ void TFrm_MeetingPlace::FormShow()
     }
     // 4.
     // Checked before the map opens; changed since, the map shows no units.
-    if (!TryStrToInt(ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")), &MapUnitCount))
+    if (!SettingRanges::TryToInt(QStringLiteral("SysMuch"), ReadIniText(Files::Settings, kSysSet, QStringLiteral("SysMuch")),
+                                  &MapUnitCount))
         MapUnitCount = 0;
     link.OperationTag = Tag::MeetingPlace;
     MapPhase = PhaseLineCheck;

@@ -5,6 +5,8 @@
 
 #include <QStringEncoder>
 
+#include <limits>
+
 namespace NameList {
 
 namespace {
@@ -72,6 +74,15 @@ QString ClipName(const QString &name, int maxBytes)
         end += len;
     }
     return name.left(end);
+}
+
+int ListCount(const QString &num, int limit, bool *clipped)
+{
+    const QString text = num.trimmed();
+    const int n = text.isEmpty() ? 0 : StrToIntIn(text, 0, std::numeric_limits<int>::max());
+    if (clipped)
+        *clipped = n > limit;
+    return qMin(n, limit);
 }
 
 bool ParseHeadCount(const QString &text, int *count)

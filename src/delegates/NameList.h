@@ -34,6 +34,11 @@ QString ClipName(const QString &name, int maxBytes = MaxNameBytes);
 
 // An expected or signed-in count typed by the operator: a decimal 1 … 1250
 // after trimming; false for anything else.
+// The Num of a list: empty reads as 0; a non-number or a negative one is a
+// conversion error. More than the list may hold reads as its limit (250
+// delegates, 5 candidates), and `clipped` says so.
+int ListCount(const QString &num, int limit, bool *clipped = nullptr);
+
 bool ParseHeadCount(const QString &text, int *count);
 
 // [0] the candidate count as stored, [1] … [5] the names of candidates 1 … 5.

@@ -237,9 +237,11 @@ void TFrm_CellList::LoadTable()
 {
     ValueListEditor->SetRowCount(1);
     const QString num = ReadIniText(Files::NameList, ListSection, kNum).trimmed();
-    if (num.isEmpty() || num == QLatin1String("0"))
+    bool clipped = false;
+    const int limit = ListKind == 1 ? NameList::MaxCandidates : NameList::MaxDelegates;
+    const int n = NameList::ListCount(num, limit, &clipped);
+    if (n == 0)
         return;
-    const int n = StrToInt(num);
     ValueListEditor->setUpdatesEnabled(false);
     ValueListEditor->SetRowCount(qMax(1, n + 1));
     for (int k = 1; k <= n; ++k) {
@@ -247,6 +249,11 @@ void TFrm_CellList::LoadTable()
         ValueListEditor->SetCell(1, k, NameList::NameOf(ListSection, k));
     }
     ValueListEditor->setUpdatesEnabled(true);
+    if (clipped)
+        dialogs().message(ReadLangTextOr(QStringLiteral("FrmNameList"), QStringLiteral("MsgListNumOver"),
+                                         QStringLiteral("名单人数 Num=%1 超出上限, 只读取前 %2 个名字。"))
+                              .arg(num)
+                              .arg(limit));
 }
 
 int TFrm_CellList::tableNames() const
@@ -307,7 +314,7 @@ void TFrm_CellList::Bitn_NamAddClick()
     }
     // 4.
     const QString num = ReadIniText(Files::NameList, ListSection, kNum).trimmed();
-    if (!num.isEmpty() && num != QLatin1String("0") && StrToInt(num) >= NameList::MaxDelegates) {
+    if (NameList::ListCount(num, NameList::MaxDelegates) >= NameList::MaxDelegates) {
         dialogs().message(lang("MsgCellListOver"));
         return;
     }
@@ -346,9 +353,9 @@ void TFrm_CellList::Bitn_ClrLastOneClick()
     if (!dialogs().question(QStringLiteral(" System Message "), lang("MsgDoYouTrueDeleLast")))
         return;
     const QString num = ReadIniText(Files::NameList, ListSection, kNum).trimmed();
-    if (num.isEmpty() || num == QLatin1String("0"))
+    const int n = NameList::ListCount(num, ListKind == 1 ? NameList::MaxCandidates : NameList::MaxDelegates);
+    if (n == 0)
         return;
-    const int n = StrToInt(num);
     // Key n stays in the file: readers by unit number still find it.
     if (n <= tableNames())
         ValueListEditor->SetRowCount(n);

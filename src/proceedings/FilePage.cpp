@@ -594,10 +594,7 @@ void FilePage::BitBtn_SerchClick()
     if (balloted == QLatin1String("No")) {
         dialogs().message(QStringLiteral("该提案尚未通过表决,无法查询结果! "));
     } else if (balloted == QLatin1String("Yes") && SelectedProposal > 0) {
-        TFormResultView &view = m_form.app().resultView();
-        view.ViewProposal = SelectedProposal;
-        view.show();
-        view.raise();
+        m_form.app().resultView().OpenFor(SelectedProposal);
     }
 }
 

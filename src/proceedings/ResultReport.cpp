@@ -218,18 +218,35 @@ QString BallotTypeName(int type)
     return type >= 0 && type < 7 ? QString::fromUtf8(names[type]) : QString::number(type);
 }
 
-QString CsvField(const QString &text)
+QStringList BallotTypeNames(const std::function<QString(const QString &, const QString &)> &lang)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QStringList names;
+    for (int type = 0; type < 7; ++type) {
+        const QString text = lang(QStringLiteral("PagView"), QStringLiteral("CsvType%1").arg(type));
+        names << (text.isEmpty() ? BallotTypeName(type) : text);
+    }
+    return names;
 }
 
-QByteArray ResultsCsv(const QList<StoredRun> &runs, bool builtInLanguage)
+QString CsvField(const QString &text)
 {
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    QString cell = text;
+    const bool formula = !cell.isEmpty() && formulaStarts.contains(cell.front());
+    if (formula)
+        cell.prepend(QLatin1Char('\''));
+    if (!formula && !cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"'))
+        && !cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char('\r')))
+        return cell;
+    cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + cell + QLatin1Char('"');
+}
+
+QByteArray ResultsCsv(const QList<StoredRun> &runs, bool builtInLanguage, const QStringList &typeNames)
+{
+    const auto typeName = [&typeNames](int type) {
+        return type >= 0 && type < typeNames.size() ? typeNames.at(type) : BallotTypeName(type);
+    };
     const QStringList heading =
         builtInLanguage
             ? QStringList{QStringLiteral("编号"), QStringLiteral("提案题目"), QStringLiteral("类型"),
@@ -244,7 +261,7 @@ QByteArray ResultsCsv(const QList<StoredRun> &runs, bool builtInLanguage)
                           QStringLiteral("Run"), QStringLiteral("Stored at")};
     QString out = heading.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const StoredRun &r : runs) {
-        QStringList cells{QString::number(r.fileId), r.title, QString::number(r.type), BallotTypeName(r.type)};
+        QStringList cells{QString::number(r.fileId), r.title, QString::number(r.type), typeName(r.type)};
         for (const QString &c : r.counts)
             cells << c;
         const QString run = r.earlier ? (builtInLanguage ? QStringLiteral("历次结果") : QStringLiteral("earlier"))

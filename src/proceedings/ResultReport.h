@@ -123,9 +123,15 @@ QList<StoredRun> StoredResults(TFormDataModule &db);
 
 // Built-in names of the ballot types, index = VoteType.
 QString BallotTypeName(int type);
+// The names of the seven ballot types in the run's language (PagView,
+// CsvType0 ... CsvType6), the built-in name where the language has none.
+QStringList BallotTypeNames(const std::function<QString(const QString &section, const QString &key)> &lang);
 
 // UTF-8 with byte-order mark (spreadsheets need it to see UTF-8), CRLF line
-// ends, every field quoted where it must be.
-QByteArray ResultsCsv(const QList<StoredRun> &runs, bool builtInLanguage);
+// ends, every field quoted where it must be. typeNames: by VoteType; the
+// built-in names when empty.
+QByteArray ResultsCsv(const QList<StoredRun> &runs, bool builtInLanguage, const QStringList &typeNames = {});
 // One CSV field, quoted when it holds a separator, a quote or a line break.
+// A text a spreadsheet would take for a formula (=, +, -, @, tab or CR first)
+// gets a leading apostrophe, which makes it text.
 QString CsvField(const QString &text);

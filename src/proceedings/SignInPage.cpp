@@ -12,6 +12,7 @@
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "proceedings/AutoRefresh.h"
+#include "proceedings/Plausible.h"
 #include "proceedings/Refresh.h"
 #include "proceedings/VotePage.h"
 #include "screen/TFrm_View.h"
@@ -254,8 +255,12 @@ void SignInPage::SignInReply(int length)
 {
     SharedState &st = m_form.state();
     TFrm_View &view = m_form.app().view();
-    const QByteArray &reply = m_form.app().link().ReplyBuffer();
-    const int n = qBound(0, length, int(reply.size()));
+    const QByteArray &buffer = m_form.app().link().ReplyBuffer();
+    // A copy: a box shown below lets later chunks into the buffer.
+    const QByteArray reply = buffer.left(qBound(0, length, int(buffer.size())));
+    const int n = int(reply.size());
+    if (!replyAccepted(reply))
+        return;
     // 1.
     const QString section = NameList::CurrentDelegateSection();
     const bool namesOn = NameList::SignInNamesOn();
@@ -332,6 +337,37 @@ void SignInPage::SignInReply(int length)
         Btn_SignInStart->setEnabled(true);
     // 12.
     view.ShowNameGrid(1);
+}
+
+bool SignInPage::replyAccepted(QByteArrayView reply)
+{
+    using Plausible::Check;
+    SharedState &st = m_form.state();
+    const int units = Plausible::UnitsInSystem(setting("SysMuch"));
+    const Check check = Plausible::UnitReply(reply, units);
+    const bool poll = st.AutoRefreshSignIn;
+    if (check == Check::Plausible || (poll && check == Check::Short))
+        return true;
+    // Whatever follows on the line is no part of this reply, also while a box is open.
+    m_form.app().link().OperationTag = Tag::DoNothing;
+    // A damaged poll is dropped: the next one shows the count.
+    if (poll)
+        return false;
+    m_form.Timer_SignIn->stop();
+    st.ReplyTicks = 0;
+    setProgress(0, false);
+    SetBusyCursor(false);
+    if (check == Check::Damaged) {
+        dialogs().message(ReadLangTextOr(kPage, QStringLiteral("MsgReplyDamaged"),
+                                         QStringLiteral("主机的回复已损坏, 签到结果未采用, 请重新签到!")));
+        return false;
+    }
+    return dialogs().question(QStringLiteral(" System "),
+                              ReadLangTextOr(kPage, QStringLiteral("MsgReplyShort"),
+                                             QStringLiteral("主机只报告了 %1 个单元的签到状态, 系统共有 %2 个单元。 "
+                                                            "仍要采用此签到结果吗? 选“否”则不采用, 请重新签到。"))
+                                  .arg(reply.size())
+                                  .arg(units));
 }
 
 void SignInPage::Timer_SignInTimer()

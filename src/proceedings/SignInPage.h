@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QWidget>
 
 class QCheckBox;
@@ -56,6 +57,9 @@ private:
     void showView();
     void setCountColour(const QColor &colour);
     void setProgress(int value, bool paint);
+    // Whether a sign-in reply fits the hall; a damaged one is refused with one
+    // message, a short one is put to the operator. Polls are never asked.
+    bool replyAccepted(QByteArrayView reply);
     void outputTableToggled(bool on);
     void outputListToggled(bool on);
 

@@ -144,12 +144,16 @@ TFormResultView::TFormResultView(Tessaro &app)
 void TFormResultView::OpenFor(int fileId)
 {
     ViewProposal = fileId;
-    if (isVisible()) {
-        raise();
-        activateWindow();
+    if (!isVisible()) {
+        show();
         return;
     }
-    show();
+    // Already open: it shows the proposal asked for now, in the chart form it
+    // has, so that printing straight away prints this proposal.
+    PieShown = !PieShown;
+    ShowResult();
+    raise();
+    activateWindow();
 }
 
 void TFormResultView::showEvent(QShowEvent *event)
@@ -337,7 +341,8 @@ void TFormResultView::ExportCsvClick()
         return;
     TFormDataModule &db = m_app.dataModule();
     db.voteFile().open();
-    const QByteArray csv = ResultsCsv(StoredResults(db), m_app.state.LanguageCode == QLatin1String("1"));
+    const QByteArray csv =
+        ResultsCsv(StoredResults(db), m_app.state.LanguageCode == QLatin1String("1"), BallotTypeNames(ReadLangText));
     if (!writeFile(file, csv))
         dialogs().error(viewText("MsgSaveErr") + QDir::toNativeSeparators(file));
 }

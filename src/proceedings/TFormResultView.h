@@ -30,8 +30,8 @@ public:
     // refresh shows the other.
     bool PieShown = false;
 
-    // Sets ViewProposal and shows the window; a window already open only
-    // comes to the front and keeps its content until the next refresh.
+    // Sets ViewProposal and shows the window; a window already open shows
+    // the new proposal at once and comes to the front.
     void OpenFor(int fileId);
 
     // Refreshes chart and text from the stored record of ViewProposal.

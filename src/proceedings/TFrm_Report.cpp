@@ -33,12 +33,15 @@ QPageLayout reportPage()
                        QPageLayout::Millimeter);
 }
 
-// "宋体" where it exists, else a CJK face that has every Chinese character.
+// "宋体" where it exists, else the Ming face of Debian's fonts-arphic-uming.
+// Not Noto CJK: a PDF's text layer is read back through the font's character
+// map, where Noto gives 日, 目 and 立 the Kangxi radicals' code points and its
+// shaped digits none at all, so the exported text would not read as printed.
 QFont songTi()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("Noto Sans CJK SC")});
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
+                   QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     return f;
 }
 } // namespace

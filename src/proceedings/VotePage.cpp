@@ -714,10 +714,7 @@ void VotePage::Timer_VoteTimer()
 
 void VotePage::Btn_ResultViewClick()
 {
-    TFormResultView &view = m_form.app().resultView();
-    view.ViewProposal = BallotProposal;
-    view.show();
-    view.raise();
+    m_form.app().resultView().OpenFor(BallotProposal);
 }
 
 void VotePage::Btn_ExitVoteFileClick()
@@ -789,8 +786,9 @@ void VotePage::TallyReply(int n)
     SharedState &st = m_form.state();
     HostLink &link = m_form.app().link();
     const QString tag = link.OperationTag;
-    // 2. Only this chunk's bytes: what an earlier, longer reply left behind is not read.
-    const QByteArrayView reply(link.ReplyBuffer().constData(), qBound(0, n, int(link.ReplyBuffer().size())));
+    // 2. Only this chunk's bytes: what an earlier, longer reply left behind is not
+    // read. A copy: a box shown below lets later chunks into the buffer.
+    const QByteArray reply = link.ReplyBuffer().left(qBound(0, n, int(link.ReplyBuffer().size())));
     // 3.
     m_form.app().view().RichEdit_View->clear();
     m_form.Timer_Vote->stop();
@@ -820,6 +818,49 @@ void VotePage::TallyReply(int n)
         Btn_ResultView->setEnabled(true);
         dialogs().message(Lang("MsgReplyIncomplete"));
     }
+}
+
+int VotePage::UnitsInSystem() const
+{
+    return Plausible::UnitsInSystem(setting("SysMuch"));
+}
+
+bool VotePage::ReplyAccepted(Plausible::Check check, bool poll, int replyLength)
+{
+    using Plausible::Check;
+    if (check == Check::Plausible || (poll && check == Check::Short))
+        return true;
+    // Whatever follows on the line is no part of this reply, also while a box is open.
+    m_form.app().link().OperationTag = Tag::DoNothing;
+    // A damaged poll is dropped: the next one shows the count.
+    if (poll)
+        return false;
+    const auto refused = [this] {
+        Btn_VoteStart->setEnabled(RefreshMode == 0);
+        Btn_ResultView->setEnabled(true);
+    };
+    if (check == Check::Damaged) {
+        refused();
+        dialogs().message(ReadLangTextOr(PageVoteSection, QStringLiteral("MsgReplyDamaged"),
+                                         QStringLiteral("主机的回复已损坏, 结果未保存, 请重新表决!")));
+        return false;
+    }
+    const QString units = QString::number(UnitsInSystem());
+    const QString ask = check == Check::MissingHighParts
+        ? ReadLangTextOr(PageVoteSection, QStringLiteral("MsgReplyNoHighParts"),
+                         QStringLiteral("主机的回复缺少计数的高位部分: 系统共有 %1 个单元, 250 票及以上的计数"
+                                        "只读到了低位部分, 可能少计了 250 票的倍数。 仍要保存此结果吗? "
+                                        "选“否”则不保存, 请重新表决。"))
+              .arg(units)
+        : ReadLangTextOr(PageVoteSection, QStringLiteral("MsgReplyShort"),
+                         QStringLiteral("主机只报告了 %1 个单元, 系统共有 %2 个单元。 仍要保存此结果吗? "
+                                        "选“否”则不保存, 请重新表决。"))
+              .arg(replyLength)
+              .arg(units);
+    if (dialogs().question(QStringLiteral(" System "), ask))
+        return true;
+    refused();
+    return false;
 }
 
 std::optional<int> VotePage::VerdictPercent()
@@ -895,6 +936,8 @@ bool VotePage::TallyVote(QByteArrayView reply, bool poll)
     const QString unit = BuiltInLanguage() ? QStringLiteral(" 票") : QString();
     const bool live = RefreshMode == 1;
     if (poll) {
+        if (!ReplyAccepted(Plausible::UnitReply(reply, UnitsInSystem()), true))
+            return true;
         // 1. 2.
         const Tally::KeyCounts keys = Tally::CountKeys(reply);
         BallotCounts = {keys.first, keys.second, keys.third, Tally::NotPressed(m_form.state().SignedInCount, keys)};
@@ -905,6 +948,8 @@ bool VotePage::TallyVote(QByteArrayView reply, bool poll)
         const auto counts = Tally::ReadVoteCounts(reply);
         if (!counts)
             return false;
+        if (!ReplyAccepted(Plausible::VoteReply(*counts, UnitsInSystem()), false))
+            return true;
         BallotCounts = {counts->values.at(0), counts->values.at(1), counts->values.at(2), counts->values.at(3)};
         Btn_VoteStart->setEnabled(true);
         Btn_ResultView->setEnabled(true);
@@ -927,6 +972,8 @@ bool VotePage::TallyVote(QByteArrayView reply, bool poll)
 bool VotePage::TallyAppraisal(QByteArrayView reply)
 {
     const QString unit = BuiltInLanguage() ? QStringLiteral(" 票") : QString();
+    if (!ReplyAccepted(Plausible::UnitReply(reply, UnitsInSystem()), RefreshMode == 2, int(reply.size())))
+        return true;
     // 1.
     const Tally::KeyCounts keys = Tally::CountKeys(reply);
     const int notPressed = Tally::NotPressed(m_form.state().SignedInCount, keys);
@@ -961,6 +1008,9 @@ bool VotePage::TallyElection(QByteArrayView reply, const QString &tag)
     const auto counts = Tally::ReadCandidateCounts(reply, k);
     if (!counts)
         return false;
+    const bool oneOfElection = tag == Tag::ThreeOneStop || tag == Tag::FiveOneStop;
+    if (!ReplyAccepted(Plausible::ElectionReply(*counts, UnitsInSystem(), oneOfElection), false))
+        return true;
     Btn_VoteStart->setEnabled(true);
     Btn_ResultView->setEnabled(true);
     QString text;
@@ -995,6 +1045,8 @@ bool VotePage::TallyGrading(QByteArrayView reply)
     const auto grades = Tally::ReadGrades(reply);
     if (!grades)
         return false;
+    if (!ReplyAccepted(Plausible::GradingReply(*grades, UnitsInSystem(), m_form.state().SignedInCount), false))
+        return true;
     // 1. 2.
     const Tally::Average average = Tally::GradingAverage(*grades, m_form.state().SignedInCount);
     // 3.

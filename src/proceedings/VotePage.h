@@ -1,5 +1,7 @@
 #pragma once
 
+#include "proceedings/Plausible.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QWidget>
@@ -133,11 +135,16 @@ private:
     void HideAudienceNameGrid();
     std::optional<QStringList> CandidateNames();
 
-    // Tally branches; false when the reply holds no result.
+    // Tally branches; false when the reply is too short for a result (a
+    // refused one has had its box already).
     bool TallyVote(QByteArrayView reply, bool poll);
     bool TallyAppraisal(QByteArrayView reply);
     bool TallyElection(QByteArrayView reply, const QString &tag);
     bool TallyGrading(QByteArrayView reply);
+    // Whether a reply may become a result: a damaged one is refused with one
+    // message, an incomplete one is put to the operator. Polls are never asked.
+    bool ReplyAccepted(Plausible::Check check, bool poll, int replyLength = 0);
+    int UnitsInSystem() const;
     QString VoteVerdictText(int forCount);
     QString AppraisalVerdictText(int satisfied, int basically);
     std::optional<int> VerdictPercent();

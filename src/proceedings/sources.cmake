@@ -2,6 +2,7 @@ set(PROCEEDINGS_CORE_SOURCES
   src/proceedings/MeetingRecord.cpp
   src/proceedings/ResultReport.cpp
   src/proceedings/Tally.cpp
+  src/proceedings/Plausible.cpp
   src/proceedings/Refresh.cpp
 )
 set(PROCEEDINGS_UI_SOURCES

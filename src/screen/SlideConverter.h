@@ -18,10 +18,18 @@ QString SlideImportFilter(const QString &path);
 // The cache file name of a converted deck: changes whenever the path, the
 // size or the modification time of the source changes.
 QString SlideCacheName(const QString &absolutePath, qint64 size, const QDateTime &modified);
+// A slide message in the run's language (section PagScrn), the built-in text
+// where the language file has none; %1, %2 take args in order, and an
+// argument the text has no place for is added at its end.
+QString SlideText(const char *key, const QString &builtIn, const QStringList &args = {});
 
 // Turns a presentation into PDF with LibreOffice run headless in a separate
 // process, so the window thread never waits on it. Converted decks are kept in
 // a private cache; a PDF is handed back as it is. One conversion at a time.
+// A deck is untrusted: LibreOffice runs in a bubblewrap sandbox without
+// network, seeing only the system read-only, the deck's folder read-only and
+// its own output and profile folders, with macros off. Without the sandbox
+// nothing is converted.
 class SlideConverter final : public QObject
 {
     Q_OBJECT
@@ -36,6 +44,14 @@ public:
     // Tests point it at a missing or fake program.
     static void setProgram(const QString &program);
     static QString program();
+    // The Debian package and program of the sandbox; tests point the
+    // program at a missing or failing one.
+    static QString sandboxPackageName() { return QStringLiteral("bubblewrap"); }
+    static void setSandboxProgram(const QString &program);
+    static QString sandboxProgram();
+    // The sandbox's command line around the converter's: system read-only,
+    // readable the given folders, writable the others, no network.
+    static QStringList SandboxArguments(const QStringList &readable, const QStringList &writable);
     // Where converted decks are kept; a folder under the user's cache by default.
     static void setCacheFolder(const QString &folder);
     static QString cacheFolder();

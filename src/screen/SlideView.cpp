@@ -1,5 +1,6 @@
 #include "screen/SlideView.h"
 
+#include "screen/SlideConverter.h"
 #include "screen/SlideFit.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ bool SlideDeck::load(const QString &pdf, QString *error)
 {
     if (!LooksLikeWholePdf(pdf)) {
         if (error)
-            *error = QStringLiteral("%1 不是可读的 PDF 文件。").arg(pdf);
+            *error = SlideText("MsgSlideNotPdf", QStringLiteral("%1 不是可读的 PDF 文件。"), {pdf});
         return false;
     }
     // A fresh document first: a file that fails to load leaves the shown deck alone.
@@ -46,8 +47,8 @@ bool SlideDeck::load(const QString &pdf, QString *error)
         || !copy->flush()) {
         delete copy;
         if (error)
-            *error = source.exists() ? QStringLiteral("%1 不是可读的 PDF 文件。").arg(pdf)
-                                     : QStringLiteral("找不到文件 %1。").arg(pdf);
+            *error = source.exists() ? SlideText("MsgSlideNotPdf", QStringLiteral("%1 不是可读的 PDF 文件。"), {pdf})
+                                     : SlideText("MsgSlideNotFound", QStringLiteral("找不到文件 %1。"), {pdf});
         return false;
     }
     auto *doc = new QPdfDocument(this);
@@ -56,13 +57,13 @@ bool SlideDeck::load(const QString &pdf, QString *error)
         if (error) {
             switch (e) {
             case QPdfDocument::Error::FileNotFound:
-                *error = QStringLiteral("找不到文件 %1。").arg(pdf);
+                *error = SlideText("MsgSlideNotFound", QStringLiteral("找不到文件 %1。"), {pdf});
                 break;
             case QPdfDocument::Error::IncorrectPassword:
-                *error = QStringLiteral("%1 有密码保护。").arg(pdf);
+                *error = SlideText("MsgSlidePassword", QStringLiteral("%1 有密码保护。"), {pdf});
                 break;
             default:
-                *error = QStringLiteral("%1 不是可读的 PDF 文件。").arg(pdf);
+                *error = SlideText("MsgSlideNotPdf", QStringLiteral("%1 不是可读的 PDF 文件。"), {pdf});
             }
         }
         delete doc;

@@ -244,10 +244,15 @@ void TFrm_View::FormShow()
     Image->move(0, 0);
     RichEdit_View->move(0, 0);
     // 3.
-    // The stored size is the outer size, frame included. A size that is not
-    // a number leaves the window as it is, reported once it is painted.
+    // The stored size is the outer size, frame included, and never more than
+    // the displays show. A size that is not a number (or out of its range)
+    // leaves the window as it is, reported once it is painted.
     try {
-        const QSize outer(numberSetting(kSysSet, "ScreenWidth"), numberSetting(kSysSet, "ScreenHeight"));
+        const QSize stored(numberSetting(kSysSet, "ScreenWidth"), numberSetting(kSysSet, "ScreenHeight"));
+        QList<QRect> screens;
+        for (const QScreen *s : QGuiApplication::screens())
+            screens.append(s->geometry());
+        const QSize outer = ViewGeometry::BoundedToDisplays(stored, screens);
         resize(outer - (frameGeometry().size() - size()));
     } catch (const ConversionError &e) {
         ShowErrorAfterPaint(this, e.message());

@@ -75,4 +75,14 @@ QRect ScreenRightOf(const QList<QRect> &screens, QRect primary)
     return best;
 }
 
+QSize BoundedToDisplays(QSize stored, const QList<QRect> &screens)
+{
+    QRect desktop;
+    for (const QRect &s : screens)
+        desktop = desktop.united(s);
+    if (desktop.isEmpty())
+        return stored;
+    return stored.boundedTo(desktop.size());
+}
+
 } // namespace ViewGeometry

@@ -59,4 +59,9 @@ bool CapsLockReturns(QRect window, int primaryWidth, bool textLayerFocused);
 // there is none.
 QRect ScreenRightOf(const QList<QRect> &screens, QRect primary);
 
+// The stored window size within the desktop all displays make up together: a
+// size from a projector no longer plugged in, or an absurd one, never makes
+// the window larger than what can be seen. Unchanged without displays.
+QSize BoundedToDisplays(QSize stored, const QList<QRect> &screens);
+
 } // namespace ViewGeometry

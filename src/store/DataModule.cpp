@@ -1,5 +1,6 @@
 #include "store/DataModule.h"
 
+#include "base/AtomicWrite.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QDateTime>
 
 namespace {
@@ -222,6 +224,18 @@ void TFormDataModule::migrate(int fromVersion)
                                 " ResultD5 INTEGER, NoPress INTEGER, PassOrNo TEXT, WaitNameEnb TEXT,"
                                 " WaitName1 TEXT, WaitName2 TEXT, WaitName3 TEXT, WaitName4 TEXT, WaitName5 TEXT)"));
             exec(QStringLiteral("CREATE INDEX VoteHistoryByFile ON VoteHistory (FileID, RunKey)"));
+        }
+        if (fromVersion < 3) {
+            // History was kept by the proposal number, which a new proposal reuses.
+            // Rows go to the proposal of the same number and title that has a
+            // result; what fits none (a deleted proposal's) stays out of sight.
+            exec(QStringLiteral("ALTER TABLE VoteHistory ADD COLUMN ProposalRec INTEGER"));
+            exec(QStringLiteral("UPDATE VoteHistory SET ProposalRec = (SELECT MIN(v.RecId) FROM VoteFile v"
+                                " WHERE v.FileID = VoteHistory.FileID AND v.VoteYesOrNo = 'Yes'"
+                                " AND COALESCE(v.FileName, '') = COALESCE(VoteHistory.FileName, ''))"));
+            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS VoteHistoryByProposal ON VoteHistory (ProposalRec, RunKey)"));
+            exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS VoteFileDeletesHistory AFTER DELETE ON VoteFile"
+                                " BEGIN DELETE FROM VoteHistory WHERE ProposalRec = OLD.RecId; END"));
         }
         exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
         exec(QStringLiteral("COMMIT"));
@@ -506,18 +520,19 @@ void TFormDataModule::StoreBallotResult(const BallotResult &result)
         if (!result.runKey.isEmpty()) {
             QSqlQuery replace(db);
             replace.prepare(QStringLiteral("UPDATE VoteHistory SET (%1) = (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                                           " WHERE FileID = ? AND RunKey = ?").arg(columns));
+                                           " WHERE ProposalRec = ? AND RunKey = ?").arg(columns));
             for (const QVariant &v : std::as_const(row))
                 replace.addBindValue(v);
-            replace.addBindValue(fileId);
+            replace.addBindValue(recId);
             replace.addBindValue(result.runKey);
             run(replace, QStringLiteral("VoteHistory"));
             replaced = replace.numRowsAffected() > 0;
         }
         if (!replaced) {
             QSqlQuery insert(db);
-            insert.prepare(QStringLiteral("INSERT INTO VoteHistory (FileID, RunKey, %1)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns));
+            insert.prepare(QStringLiteral("INSERT INTO VoteHistory (ProposalRec, FileID, RunKey, %1)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns));
+            insert.addBindValue(recId);
             insert.addBindValue(fileId);
             insert.addBindValue(result.runKey);
             for (const QVariant &v : std::as_const(row))
@@ -539,7 +554,8 @@ QList<BallotHistoryEntry> TFormDataModule::BallotHistory(int number)
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT HistId, StoredAt, RunKey, StopTag, FileName, Date, ResultD1, ResultD2, ResultD3,"
                              " ResultD4, ResultD5, NoPress, PassOrNo, WaitNameEnb, WaitName1, WaitName2, WaitName3,"
-                             " WaitName4, WaitName5 FROM VoteHistory WHERE FileID = ? ORDER BY HistId"));
+                             " WaitName4, WaitName5 FROM VoteHistory"
+                             " WHERE ProposalRec IN (SELECT RecId FROM VoteFile WHERE FileID = ?) ORDER BY HistId"));
     q.addBindValue(number);
     run(q, QStringLiteral("VoteHistory"));
     QList<BallotHistoryEntry> out;
@@ -568,16 +584,46 @@ QList<BallotHistoryEntry> TFormDataModule::BallotHistory(int number)
     return out;
 }
 
+bool TFormDataModule::IsInDataFolder(const QString &file)
+{
+    const auto canonical = [](const QString &path) {
+        const QString c = QFileInfo(path).canonicalFilePath();
+        return c.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : c;
+    };
+    const QString root = canonical(DataRoot::root());
+    const auto inside = [&root](const QString &path) {
+        return path == root || path.startsWith(root + QLatin1Char('/'));
+    };
+    const QFileInfo info(file);
+    // The folder as the file system resolves it (links, "..") and, for a
+    // name that exists, what that name leads to.
+    return inside(canonical(info.absolutePath()) + QLatin1Char('/') + info.fileName())
+           || (info.exists() && inside(canonical(file)));
+}
+
 void TFormDataModule::BackupTo(const QString &target)
 {
-    // VACUUM INTO refuses to overwrite; the operator already agreed to replace it.
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw DatabaseError(QStringLiteral("Cannot replace %1").arg(target));
+    // Never onto the live database or anything beside it: a copy written there
+    // would replace what it copies.
+    if (IsInDataFolder(target))
+        throw DatabaseError(QStringLiteral("%1 lies in the data folder %2").arg(target, DataRoot::root()));
+    // Written beside the target and renamed over it only when whole: a failed
+    // copy leaves the previous one as it was. The temporary is made private
+    // before a byte is written, as the copy holds the password hashes.
+    QTemporaryFile copy(AtomicWrite::temporaryTemplate(target));
+    if (!copy.open())
+        throw DatabaseError(QStringLiteral("Cannot write the copy %1: %2").arg(target, copy.errorString()));
+    copy.close();
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("VACUUM INTO ?"));
-    q.addBindValue(target);
+    q.addBindValue(copy.fileName());
     if (!q.exec())
         throw DatabaseError(QStringLiteral("Cannot write the copy %1: %2").arg(target, q.lastError().text()));
+    QFile::setPermissions(copy.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    QString error;
+    if (!AtomicWrite::commit(copy.fileName(), target, &error))
+        throw DatabaseError(QStringLiteral("Cannot write the copy %1: %2").arg(target, error));
+    copy.setAutoRemove(false);
 }
 
 bool OfferDatabaseBackup(TFormDataModule &db)
@@ -591,10 +637,16 @@ bool OfferDatabaseBackup(TFormDataModule &db)
         dialogs().saveFileName(text("BtnBackupDb", QStringLiteral("备份数据库")), proposed, QStringLiteral("*.db"));
     if (target.isEmpty())
         return false;
+    if (TFormDataModule::IsInDataFolder(target)) {
+        dialogs().error(text("MsgBackupInDataFolder", QStringLiteral("备份不能存入程序的数据文件夹,请选择其他文件夹: "))
+                        + QDir::toNativeSeparators(DataRoot::root()));
+        return false;
+    }
     try {
         db.BackupTo(target);
     } catch (const DatabaseError &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
+        dialogs().error(text("MsgBackupFailed", QStringLiteral("数据库备份失败,原有的备份文件未被改动。")) + QLatin1Char('\n')
+                        + QString::fromUtf8(e.what()));
         return false;
     }
     dialogs().message(text("MsgBackupDone", QStringLiteral("数据库已备份至: ")) + QDir::toNativeSeparators(target));

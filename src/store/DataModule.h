@@ -54,7 +54,7 @@ public:
     enum class FindResult { Found, NotFound, Failed };
 
     // The schema this program writes; older files are migrated on open.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     static QString databaseFile();
 
     // Opens (at first start: creates) the database and the proposal table.
@@ -106,7 +106,10 @@ public:
     // whole result or the previous state. Throws DatabaseError (nothing
     // written) and ConversionError when there is no current proposal.
     void StoreBallotResult(const BallotResult &result);
-    // Every result stored for proposals numbered `number`, oldest first.
+    // Every result stored for the proposals now numbered `number`, oldest
+    // first. History belongs to the proposal's record, not to its number: a
+    // deleted proposal takes its history along, and a new proposal that gets
+    // a number again starts with none.
     QList<BallotHistoryEntry> BallotHistory(int number);
 
     TableCursor &voteFile() { return *m_voteFile; }
@@ -114,8 +117,12 @@ public:
     TableCursor &txtOnly();
 
     // A consistent copy of the whole database in the file target (replaced
-    // when it exists), taken while the program runs. Throws DatabaseError.
+    // when it exists, and only once the copy is whole), private to the user,
+    // taken while the program runs. Throws DatabaseError, also for a target
+    // in the data folder.
     void BackupTo(const QString &target);
+    // The file lies in the data folder, however the path names it.
+    static bool IsInDataFolder(const QString &file);
 
     // The hashed secret fields of Setting.
     static bool isSecretField(const QString &field);
@@ -135,6 +142,7 @@ private:
 };
 
 // The operator's backup: asks for a file and writes a consistent copy of the
-// database there. True when a copy was written; a failure is shown in the
-// error box, a cancelled choice does nothing.
+// database there. True when a copy was written; a target in the data folder
+// is refused and a failure shown, in the run's language; a cancelled choice
+// does nothing.
 bool OfferDatabaseBackup(TFormDataModule &db);

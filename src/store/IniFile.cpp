@@ -1,8 +1,10 @@
 #include "store/IniFile.h"
 
+#include "base/AtomicWrite.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "store/IniDocument.h"
+#include "store/SettingRanges.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <ctime>
@@ -298,13 +299,21 @@ Load readFile(const QByteArray &nativePath, QByteArray *bytes, FileId *id)
     return result;
 }
 
+// A file reached through a link changes in another folder than the one
+// watched: it is checked on every read.
+bool isLink(const QByteArray &native)
+{
+    struct stat st{};
+    return ::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // Brings the entry up to the file on disk.
 Load check(Entry &e)
 {
     // Watched before looking: a change from here on sends a notice.
     if (e.watch < 0)
         e.watch = g_notices.watch(e.folder);
-    e.fresh = e.watch >= 0;
+    e.fresh = e.watch >= 0 && !isLink(e.native);
     struct stat st{};
     const qint64 checkedAt = nowNs();
     if (::stat(e.native.constData(), &st) != 0) {
@@ -428,13 +437,7 @@ bool WriteIniText(const QString &file, const QString &section, const QString &ke
             e.fresh = false;
     }
     const qint64 checkedAt = nowNs();
-    // Unbuffered, and synced here: QSaveFile's own buffering reports a short
-    // write (a full disk) as success, and it ignores a failed sync, which
-    // would put a cut-off file in place of the old one.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || out.write(doc->bytes()) != doc->bytes().size() || ::fdatasync(out.handle()) != 0
-        || !out.commit()) {
+    if (!AtomicWrite::write(path, doc->bytes())) {
         g_cache.remove(file);
         return false;
     }
@@ -446,7 +449,7 @@ bool WriteIniText(const QString &file, const QString &section, const QString &ke
         e.doc = std::move(doc);
         if (e.watch < 0)
             e.watch = g_notices.watch(e.folder);
-        e.fresh = e.watch >= 0;
+        e.fresh = e.watch >= 0 && !isLink(e.native);
     } else {
         g_cache.remove(file);
     }
@@ -480,6 +483,17 @@ int ReadIniNumber(const QString &file, const QString &section, const QString &ke
     int n = 0;
     if (!TryStrToInt(value, &n))
         throw ConversionError(NotANumberMessage(file, section, key, value));
+    // Outside its sane range a number is as wrong as none: never a wrapped count.
+    if (file.compare(Files::Settings, Qt::CaseInsensitive) == 0
+        && section.compare(QLatin1String("SysSet"), Qt::CaseInsensitive) == 0) {
+        if (const auto range = SettingRanges::Of(key); range && (n < range->min || n > range->max))
+            throw ConversionError(ReadLangTextOr(QStringLiteral("Public"), QStringLiteral("MsgSetOutOfRange"),
+                                                 QStringLiteral("设置文件 %3 的 [%2] 段中, %1 的值 \"%4\" 超出范围"
+                                                                " (%5 至 %6), 请修改。"))
+                                      .arg(key, section, QDir::toNativeSeparators(DataRoot::path(file)), value)
+                                      .arg(range->min)
+                                      .arg(range->max));
+    }
     return n;
 }
 

@@ -3,6 +3,7 @@ set(STORE_CORE_SOURCES
   src/store/IniFile.cpp
   src/store/DataModule.cpp
   src/store/PasswordHash.cpp
+  src/store/SettingRanges.cpp
   src/store/ProposalTableModel.cpp
   src/store/TableCursor.cpp
 )

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void unwritableSettingsReportedOnceAtClose_data();
     void unwritableSettingsReportedOnceAtClose();
     void conversionErrorInHandlerIsShownAndProgramGoesOn();
+    void showReadsCountersUpToFirstBadValue_data();
     void showReadsCountersUpToFirstBadValue();
     void splashClosesAfterTicksOrClick();
     void aboutVersionShowsInTopLeftCorner_data();
@@ -356,23 +357,43 @@ void TestShell::conversionErrorInHandlerIsShownAndProgramGoesOn()
     QCOMPARE(vote.pageControl()->currentIndex(), 7);
 }
 
+void TestShell::showReadsCountersUpToFirstBadValue_data()
+{
+    QTest::addColumn<QString>("sysMuch");
+    QTest::addColumn<QString>("mustCome");
+    QTest::addColumn<int>("units");    // UnitCount afterwards
+    QTest::addColumn<int>("expected"); // ExpectedCount afterwards
+    QTest::addColumn<int>("signedIn"); // SignedInCount afterwards
+    // Before the show: 0 units, 77 expected, 66 signed in; HadCome is 30.
+    QTest::newRow("all good") << "120" << "12" << 120 << 12 << 30;
+    QTest::newRow("expected not a number") << "120" << "8a" << 120 << 77 << 66;
+    // Out of range is as wrong as a non-number: never 65529 expected.
+    QTest::newRow("expected negative") << "120" << "-7" << 120 << 77 << 66;
+    QTest::newRow("expected too many") << "120" << "99999" << 120 << 77 << 66;
+    QTest::newRow("units negative") << "-7" << "12" << 0 << 77 << 66;
+    QTest::newRow("units zero") << "0" << "12" << 0 << 77 << 66;
+    QTest::newRow("units above 500") << "501" << "12" << 0 << 77 << 66;
+}
+
 void TestShell::showReadsCountersUpToFirstBadValue()
 {
+    QFETCH(QString, sysMuch);
+    QFETCH(QString, mustCome);
     AppFixture f;
-    const auto set = [](const char *key, const char *value) {
-        WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key), QString::fromLatin1(value));
+    const auto set = [](const char *key, const QString &value) {
+        WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key), value);
     };
-    set("SysMuch", "120");
-    set("MustCome", "8a");
-    set("HadCome", "30");
+    set("SysMuch", sysMuch);
+    set("MustCome", mustCome);
+    set("HadCome", QStringLiteral("30"));
     f.app->state.ExpectedCount = 77;
     f.app->state.SignedInCount = 66;
 
     f.app->vote().show();
 
-    QCOMPARE(f.app->state.UnitCount, quint16(120));
-    QCOMPARE(f.app->state.ExpectedCount, quint16(77));
-    QCOMPARE(f.app->state.SignedInCount, quint16(66));
+    QTEST(int(f.app->state.UnitCount), "units");
+    QTEST(int(f.app->state.ExpectedCount), "expected");
+    QTEST(int(f.app->state.SignedInCount), "signedIn");
     QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
     QCOMPARE(f.app->vote().pageControl()->currentIndex(), 0);
 }

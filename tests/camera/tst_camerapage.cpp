@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void presetMode();
     void storePreset();
     void storeNeedsTheHost();
+    void presetKeptUnderTheChosenUnit_data();
+    void presetKeptUnderTheChosenUnit();
     void previewAndClear();
 };
 
@@ -332,7 +335,7 @@ void TestCameraPage::storePreset()
 
     p.Edit_VideoNo->setText(QStringLiteral(" 12 "));
     f.click(QStringLiteral("Bitn_CameraOpenCell"));
-    QCOMPARE(p.PresetUnit(), quint8(12));
+    QCOMPARE(p.PresetUnit(), 12);
     QVERIFY(p.Btn_SavePlace->isEnabled());
     // The remembered unit counts, not what the box says later.
     p.Edit_VideoNo->setText(QStringLiteral("30"));
@@ -354,6 +357,50 @@ void TestCameraPage::storePreset()
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList{lang("MsgDotSaveOk")});
 }
 
+void TestCameraPage::presetKeptUnderTheChosenUnit_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("1") << 1 << "ce 01";
+    QTest::newRow("250") << 250 << "ce fa";
+    QTest::newRow("251") << 251 << "ce 01";
+    QTest::newRow("256") << 256 << "ce 06";
+    QTest::newRow("300") << 300 << "ce 32";
+}
+
+// The frame folds a unit into the host's byte; the record keeps the unit itself.
+void TestCameraPage::presetKeptUnderTheChosenUnit()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, frame);
+    CameraFixture f;
+    f.presetMode();
+    const QList<int> others{0, unit % 256, unit % 250};
+    QStringList before;
+    for (int other : others)
+        before << preset(other);
+    f.frames.clear();
+    f.page->Edit_VideoNo->setText(QString::number(unit));
+    f.click(QStringLiteral("Bitn_CameraOpenCell"));
+    f.dialogs.answers.enqueue(true);
+    f.click(QStringLiteral("Btn_SavePlace"));
+    QCOMPARE(f.frames, (QStringList{frame, QStringLiteral("e6 f0")}));
+    QCOMPARE(f.page->PresetUnit(), unit);
+    QCOMPARE(preset(unit), QStringLiteral("Yes"));
+    for (int i = 0; i < others.size(); ++i)
+        if (others[i] != unit)
+            QCOMPARE(preset(others[i]), before[i]);
+
+    // The preview names the unit the operator chose.
+    f.dialogs.clear();
+    f.click(QStringLiteral("Btn_ViewCameraSetAdd"));
+    const QString shown = f.dialogs.texts(QStringLiteral("message")).value(0);
+    const QString stored = shown.section(lang("MsgNotSavDot"), 0, 0).section(QLatin1Char('\n'), 1);
+    QVERIFY2(stored.split(QRegularExpression(QStringLiteral("\\D+")), Qt::SkipEmptyParts)
+                 == QStringList{QString::number(unit)},
+             qPrintable(shown));
+}
+
 void TestCameraPage::storeNeedsTheHost()
 {
     CameraFixture f;
@@ -371,7 +418,7 @@ void TestCameraPage::storeNeedsTheHost()
     f.page->Btn_SavePlaceClick();
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList{refused});
     QVERIFY(f.frames.isEmpty());
-    QCOMPARE(f.page->PresetUnit(), quint8(0));
+    QCOMPARE(f.page->PresetUnit(), 0);
 }
 
 void TestCameraPage::previewAndClear()
@@ -398,6 +445,12 @@ void TestCameraPage::previewAndClear()
     f.dialogs.clear();
     f.click(QStringLiteral("Btn_ViewCameraSetAdd"));
     QVERIFY(f.dialogs.texts(QStringLiteral("message")).value(0).startsWith(lang("MsgHadSavDot") + "\n\n\n"));
+
+    // A wrapped count (a unit count of -7 read as 65529) never runs past 500.
+    f.app->state.UnitCount = 65529;
+    f.click(QStringLiteral("Btn_ClearCameraDot"));
+    QCOMPARE(preset(500), QStringLiteral("No"));
+    QCOMPARE(preset(501), QString());
 }
 
 QTEST_MAIN(TestCameraPage)

@@ -51,6 +51,8 @@ class TestCellList final : public QObject
 private Q_SLOTS:
     void showInBothModes_data();
     void showInBothModes();
+    void listNumWithinItsLimit_data();
+    void listNumWithinItsLimit();
     void chooseList_data();
     void chooseList();
     void countButtons_data();
@@ -105,6 +107,42 @@ void TestCellList::showInBothModes()
     QCOMPARE(w.Edit_SignInCome->text(), QStringLiteral("12"));
     QCOMPARE(w.Edit_MustCome->text(), ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MustCome")));
     QVERIFY(w.CheckBox_SignNameEnb->isChecked());
+}
+
+void TestCellList::listNumWithinItsLimit_data()
+{
+    QTest::addColumn<bool>("candidate");
+    QTest::addColumn<QByteArray>("num");
+    QTest::addColumn<int>("rows");    // names shown
+    QTest::addColumn<bool>("told");   // the operator is told the list was cut
+    QTest::newRow("delegates as stored") << false << QByteArray("7") << 7 << false;
+    QTest::newRow("delegates 99999999") << false << QByteArray("99999999") << 250 << true;
+    QTest::newRow("candidates as stored") << true << QByteArray("3") << 3 << false;
+    QTest::newRow("candidates 6") << true << QByteArray("6") << 5 << true;
+}
+
+void TestCellList::listNumWithinItsLimit()
+{
+    QFETCH(bool, candidate);
+    QFETCH(QByteArray, num);
+    QFETCH(int, rows);
+    QFETCH(bool, told);
+    AppFixture f;
+    QByteArray file = nameFile(7, 3);
+    file.replace(candidate ? "[SeleListName-A]\r\nNum=3" : "[CellListName-A]\r\nNum=7",
+                 (candidate ? "[SeleListName-A]\r\nNum=" : "[CellListName-A]\r\nNum=") + num);
+    f.data.write(QStringLiteral("NamList.mdb"), file);
+    TFrm_CellList &w = f.app->cellList();
+    f.app->vote().show();
+    f.app->vote().ShowPage(candidate ? 2 : 1);
+    f.dialogs.clear();
+    (candidate ? f.app->vote().filePage().Btn_CallSeleListFrm : f.app->vote().signInPage().Btn_CellList)->click();
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.ValueListEditor->RowCount(), rows + 1);
+    QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
+    QCOMPARE(f.dialogs.count(QStringLiteral("message")), told ? 1 : 0);
+    if (told)
+        QVERIFY(f.dialogs.texts(QStringLiteral("message")).first().contains(QString::number(rows)));
 }
 
 void TestCellList::chooseList_data()

@@ -1,5 +1,6 @@
 #include "TestData.h"
 
+#include "base/Convert.h"
 #include "delegates/NameList.h"
 #include "store/IniFile.h"
 
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void clipName();
     void headCount_data();
     void headCount();
+    void listCount_data();
+    void listCount();
     void delegateNameIgnoresNum();
     void loadCandidateNames_data();
     void loadCandidateNames();
@@ -40,6 +43,41 @@ void TestNameList::clipName()
     QFETCH(QString, clipped);
     QCOMPARE(NameList::ClipName(name), clipped);
     QVERIFY(NameList::NameBytes(NameList::ClipName(name)) <= NameList::MaxNameBytes);
+}
+
+void TestNameList::listCount_data()
+{
+    QTest::addColumn<QString>("num");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("clipped");
+    QTest::newRow("empty") << "" << 250 << true << 0 << false;
+    QTest::newRow("0") << "0" << 250 << true << 0 << false;
+    QTest::newRow("30 delegates") << " 30 " << 250 << true << 30 << false;
+    QTest::newRow("250 delegates") << "250" << 250 << true << 250 << false;
+    QTest::newRow("251 delegates") << "251" << 250 << true << 250 << true;
+    QTest::newRow("99999999 delegates") << "99999999" << 250 << true << 250 << true;
+    QTest::newRow("5 candidates") << "5" << 5 << true << 5 << false;
+    QTest::newRow("6 candidates") << "6" << 5 << true << 5 << true;
+    QTest::newRow("negative") << "-7" << 250 << false << 0 << false;
+    QTest::newRow("letters") << "ten" << 250 << false << 0 << false;
+    QTest::newRow("beyond any int") << "99999999999" << 250 << false << 0 << false;
+}
+
+void TestNameList::listCount()
+{
+    QFETCH(QString, num);
+    QFETCH(int, limit);
+    QFETCH(bool, ok);
+    if (!ok) {
+        QVERIFY_THROWS_EXCEPTION(ConversionError, NameList::ListCount(num, limit));
+        return;
+    }
+    QFETCH(bool, clipped);
+    bool said = !clipped; // set either way
+    QTEST(NameList::ListCount(num, limit, &said), "count");
+    QCOMPARE(said, clipped);
 }
 
 void TestNameList::headCount_data()

@@ -144,10 +144,11 @@ void TestPackage::contents()
         return QString::fromLocal8Bit(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QLatin1String(name)}));
     };
     const QString depends = field("Depends");
-    for (const char *package : {"fonts-noto-cjk", "libqt6sql6-sqlite", "libqt6widgets6", "libqt6serialport6",
+    for (const char *package : {"fonts-noto-cjk", "fonts-arphic-uming", "libqt6sql6-sqlite", "libqt6widgets6", "libqt6serialport6",
                                 "libqt6network6", "libqt6charts6", "libqt6multimedia6", "libqt6pdf6"})
         QVERIFY2(depends.contains(QLatin1String(package)), qPrintable(package + QStringLiteral(" not in ") + depends));
     QVERIFY(field("Recommends").contains(QLatin1String("libreoffice-impress")));
+    QVERIFY(field("Recommends").contains(QLatin1String("bubblewrap")));
 
     for (const char *path : {"usr/bin/tessaro", "usr/bin/tessaro-hostsim", "usr/share/tessaro/DataBase/ChSet.mdb",
                              "usr/share/tessaro/DataBase/Chinese.lng", "usr/share/tessaro/DataBase/English.lng",

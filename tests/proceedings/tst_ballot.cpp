@@ -77,6 +77,8 @@ private Q_SLOTS:
     void emptyPassPercentIsRefusedAtStart();
     void badSettingUndoesNothingSent();
     void shortCountReplyIsReportedNotStored();
+    void implausibleReplyIsNeverTheResult_data();
+    void implausibleReplyIsNeverTheResult();
     void refreshedVote();
     void refreshedAppraisalStoresEveryPoll();
     void timedRefreshedBallotEndsWithItsStop();
@@ -99,36 +101,37 @@ void TestBallot::everyType_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("stored"); // ResultD1..D5, NoPress
     QTest::addColumn<QString>("resultText");
+    QTest::addColumn<int>("units"); // a count of 250 or more needs a hall that big
 
     const auto f = [](int c, int v) { return HostFrame(quint8(c), quint8(v)); };
     QTest::newRow("vote") << 0 << f(0xF8, 0xF0) << f(0xF8, 0xF8) << "TxtVoteStart_1" << Bytes({10, 3, 1, 6, 0})
                           << QStringList{"10", "3", "1", "<null>", "<null>", "6"}
-                          << "\n{MsgVoteResult}\n\n{MsgYesMuch}10 票 \n{MsgNoMuch}3 票 \n{MsgAbstMuch}1 票 \n{MsgNoneMuch}6";
+                          << "\n{MsgVoteResult}\n\n{MsgYesMuch}10 票 \n{MsgNoMuch}3 票 \n{MsgAbstMuch}1 票 \n{MsgNoneMuch}6" << 40;
     QTest::newRow("elect 1 of 3") << 1 << f(0xF8, 0xF0) << f(0xF8, 0xF8) << "TxtSeleStart_1"
                                   << Bytes({5, 3, 0, 0, 0, 0x01, 0x00, 0x00})
                                   << QStringList{"255", "3", "0", "<null>", "<null>", "<null>"}
-                                  << "{MsgSeleResult} \n{MsgSeleMan1}255 票 \n{MsgSeleMan2}3 票 \n{MsgSeleMan3}0 票";
+                                  << "{MsgSeleResult} \n{MsgSeleMan1}255 票 \n{MsgSeleMan2}3 票 \n{MsgSeleMan3}0 票" << 300;
     QTest::newRow("elect of 3") << 2 << f(0xE0, 0xCE) << f(0xE0, 0xCC) << "TxtSeleStart_1" << Bytes({1, 2, 3})
                                 << QStringList{"1", "2", "3", "<null>", "<null>", "<null>"}
-                                << "{MsgSeleResult} \n{MsgSeleMan1}1 票 \n{MsgSeleMan2}2 票 \n{MsgSeleMan3}3 票";
+                                << "{MsgSeleResult} \n{MsgSeleMan1}1 票 \n{MsgSeleMan2}2 票 \n{MsgSeleMan3}3 票" << 40;
     QTest::newRow("elect 1 of 5") << 3 << f(0xE0, 0xC0) << f(0xE0, 0xFC) << "TxtSeleStart_1"
                                   << Bytes({1, 2, 3, 4, 5}) << QStringList{"1", "2", "3", "4", "5", "<null>"}
                                   << "{MsgSeleResult}\n{MsgSeleMan1}1 票 \n{MsgSeleMan2}2 票 \n{MsgSeleMan3}3 票 \n"
-                                     "{MsgSeleMan4}4 票 \n{MsgSeleMan5}5 票";
+                                     "{MsgSeleMan4}4 票 \n{MsgSeleMan5}5 票" << 40;
     QTest::newRow("elect of 5") << 4 << f(0xE0, 0xFE) << f(0xE0, 0xE6) << "TxtSeleStart_1"
-                                << Bytes({1, 2, 3, 4, 5, 0, 0, 0, 0, 0x40, 0xFF})
-                                << QStringList{"1", "2", "3", "1004", "5", "<null>"}
+                                << Bytes({1, 2, 3, 4, 5, 0, 0, 0, 0, 0x10, 0xFF})
+                                << QStringList{"1", "2", "3", "254", "5", "<null>"}
                                 << "{MsgSeleResult}\n{MsgSeleMan1}1 票 \n{MsgSeleMan2}2 票 \n{MsgSeleMan3}3 票 \n"
-                                   "{MsgSeleMan4}1004 票 \n{MsgSeleMan5}5 票";
+                                   "{MsgSeleMan4}254 票 \n{MsgSeleMan5}5 票" << 300;
     QTest::newRow("grading") << 5 << f(0xE0, 0xF0) << f(0xE0, 0xF8) << "TxtMarkStart_1" << Bytes({0, 2, 0, 1, 1})
                              << QStringList{"11", "2", "<null>", "<null>", "<null>", "<null>"}
-                             << "{MsgMarkResult} \n  11.2分";
+                             << "{MsgMarkResult} \n  11.2分" << 40;
     // 20 signed in: 3 + 2 + 1 pressed, 14 not.
     QTest::newRow("appraisal") << 6 << f(0xF8, 0xF3) << f(0xF8, 0xF4) << "TxtPingYiStart_1"
                                << Bytes({0x3C, 0x3C, 0x3C, 0x38, 0x38, 0x1C, 0x3E, 0x00, 0x99})
                                << QStringList{"3", "2", "1", "<null>", "<null>", "14"}
                                << "\n{MsgPingYiResult}\n\n{MsgManYiMuch}3 票 \n{MsgJiBengManYiMuch}2 票 \n"
-                                  "{MsgBuManYiMuch}1 票 \n{MsgNoneMuch}14";
+                                  "{MsgBuManYiMuch}1 票 \n{MsgNoneMuch}14" << 40;
 }
 
 void TestBallot::everyType()
@@ -140,7 +143,9 @@ void TestBallot::everyType()
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, stored);
     QFETCH(QString, resultText);
+    QFETCH(int, units);
     Ballot b;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QString::number(units));
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VotePassDisplayEnb"), QStringLiteral("0"));
     WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SeleNameEnb"), QStringLiteral("0"));
     b.addProposal(type);
@@ -433,6 +438,78 @@ void TestBallot::shortCountReplyIsReportedNotStored()
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("<null>"));
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
+}
+
+void TestBallot::implausibleReplyIsNeverTheResult_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("box");   // "message": refused; "question": put to the operator
+    QTest::addColumn<bool>("answer");   // to the question
+    QTest::addColumn<QString>("stored"); // ResultD1 afterwards
+
+    // 20 signed in (the fixture); units from SysMuch.
+    QTest::newRow("vote: garbage") << 0 << 40 << Bytes({0x5A, 0x61, 0x2C, 0xEB, 0xB6, 0x7D, 0x38, 0xC7})
+                                   << "message" << false << "<null>";
+    QTest::newRow("vote: together over the hall") << 0 << 40 << Bytes({20, 10, 5, 6, 0, 0, 0, 0}) << "message"
+                                                  << false << "<null>";
+    QTest::newRow("vote: whole hall") << 0 << 40 << Bytes({20, 10, 5, 5, 0, 0, 0, 0}) << "" << false << "20";
+    QTest::newRow("vote: low parts only, declined") << 0 << 300 << Bytes({8, 5, 0, 30}) << "question" << false
+                                                    << "<null>";
+    QTest::newRow("vote: low parts only, taken") << 0 << 300 << Bytes({8, 5, 0, 30}) << "question" << true << "8";
+    QTest::newRow("vote: low parts only, small hall") << 0 << 40 << Bytes({8, 5, 0, 27}) << "" << false << "8";
+    QTest::newRow("three of one: over the hall") << 1 << 40 << Bytes({20, 20, 1, 0, 0, 0, 0, 0}) << "message"
+                                                 << false << "<null>";
+    QTest::newRow("three several: each fits") << 2 << 40 << Bytes({30, 30, 30, 0, 0, 0, 0, 0}) << "" << false
+                                              << "30";
+    QTest::newRow("five several: one over") << 4 << 40 << Bytes({1, 2, 3, 4, 5, 0, 0, 0, 0, 0x10, 0})
+                                            << "message" << false << "<null>";
+    QTest::newRow("grading: more graded than signed in") << 5 << 40 << Bytes({0, 10, 10, 0, 1}) << "message"
+                                                         << false << "<null>";
+    QTest::newRow("appraisal: more units than the hall") << 6 << 8 << QByteArray(9, char(0x3C)) << "message"
+                                                         << false << "<null>";
+    QTest::newRow("appraisal: fewer units, declined") << 6 << 40 << QByteArray(9, char(0x3C)) << "question"
+                                                      << false << "<null>";
+}
+
+void TestBallot::implausibleReplyIsNeverTheResult()
+{
+    QFETCH(int, type);
+    QFETCH(int, units);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, box);
+    QFETCH(bool, answer);
+    Ballot b;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QString::number(units));
+    WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SeleNameEnb"), QStringLiteral("0"));
+    b.addProposal(type);
+    b.enter();
+    b.start();
+    QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
+    b.dialogs.clear();
+    b.dialogs.answers.enqueue(answer);
+    b.reply(reply);
+    QTEST(b.field("ResultD1"), "stored");
+    QVERIFY(!b.vote.Timer_Vote->isActive());
+    QVERIFY(b.page.Btn_VoteStart->isEnabled());
+    if (box.isEmpty()) {
+        QVERIFY(b.dialogs.shown.isEmpty());
+        return;
+    }
+    // One box, and only that.
+    QCOMPARE(b.dialogs.shown.size(), 1);
+    QCOMPARE(b.dialogs.shown.first().kind, box);
+    if (box == QLatin1String("message")) {
+        QCOMPARE(b.dialogs.shown.first().text, VoteText("MsgReplyDamaged"));
+    } else {
+        QVERIFY(b.dialogs.shown.first().text.contains(QString::number(units)));
+    }
+    if (b.field("ResultD1") == QLatin1String("<null>")) {
+        QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
+        QVERIFY(b.page.RichEdit_ResultView->toPlainText().isEmpty());
+        QVERIFY(b.app->dataModule().BallotHistory(b.page.BallotProposal).isEmpty());
+    }
 }
 
 void TestBallot::refreshedVote()

@@ -3,6 +3,7 @@
 #include "proceedings/ResultReport.h"
 #include "store/IniFile.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 Q_DECLARE_METATYPE(StoredRecord)
@@ -81,6 +82,9 @@ private Q_SLOTS:
     void voteDetail();
     void voteDetailReadsWithinTheBuffer();
     void csvRoundTrip();
+    void csvCellsNeverFormulas_data();
+    void csvCellsNeverFormulas();
+    void csvTypeNamesInTheRunsLanguage();
 };
 
 void TestResultReport::chartOfStoredRecord_data()
@@ -329,6 +333,70 @@ void TestResultReport::csvRoundTrip()
     QCOMPARE(parseCsv(ResultsCsv({}, false)), (QList<QStringList>{QStringList{
         "No.", "Title", "Type", "Type name", "Result 1", "Result 2", "Result 3", "Result 4", "Result 5",
         "Not pressed", "Verdict", "Date", "Run", "Stored at"}}));
+}
+
+void TestResultReport::csvCellsNeverFormulas_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written"); // the field as it stands in the file
+    QTest::newRow("formula") << "=1+2" << "\"'=1+2\"";
+    QTest::newRow("call") << "=HYPERLINK(\"http://x\",\"a\")" << "\"'=HYPERLINK(\"\"http://x\"\",\"\"a\"\")\"";
+    QTest::newRow("plus") << "+41 22" << "\"'+41 22\"";
+    QTest::newRow("minus") << "-2+3" << "\"'-2+3\"";
+    QTest::newRow("at") << "@SUM(A1)" << "\"'@SUM(A1)\"";
+    QTest::newRow("tab") << "\t=1" << "\"'\t=1\"";
+    QTest::newRow("carriage return") << "\r=1" << "\"'\r=1\"";
+    QTest::newRow("inside is harmless") << "a=1+2" << "a=1+2";
+    QTest::newRow("comma") << "a, b" << "\"a, b\"";
+    QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
+    QTest::newRow("leading blank") << " =1" << " =1";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("Chinese") << "预算草案" << "预算草案";
+}
+
+// A title such as "=1+2" reaches a spreadsheet as text, not as a formula.
+void TestResultReport::csvCellsNeverFormulas()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(CsvField(text), written);
+    StoredRun run;
+    run.fileId = 1;
+    run.title = text;
+    run.verdict = text;
+    run.date = text;
+    const QList<QStringList> rows = parseCsv(ResultsCsv({run}, true));
+    QCOMPARE(rows.size(), 2);
+    const QString expected = written.startsWith(QLatin1String("\"'")) ? QLatin1Char('\'') + text : text;
+    QCOMPARE(rows.at(1).at(1), expected);
+    QCOMPARE(rows.at(1).at(10), expected);
+    QCOMPARE(rows.at(1).at(11), expected);
+}
+
+void TestResultReport::csvTypeNamesInTheRunsLanguage()
+{
+    StoredRun run;
+    run.fileId = 1;
+    const QString english = data.file(QStringLiteral("English.lng"));
+    const auto englishText = [&](const QString &section, const QString &key) {
+        return ReadIniText(QStringLiteral("English.lng"), section, key);
+    };
+    QVERIFY(QFileInfo::exists(english));
+    const QStringList names = BallotTypeNames(englishText);
+    QCOMPARE(names, (QStringList{"Vote", "Election 3-1", "Election 3-3", "Election 5-1", "Election 5-5", "Grading",
+                                 "Appraisal"}));
+    for (int type = 0; type < 7; ++type) {
+        run.type = type;
+        QCOMPARE(parseCsv(ResultsCsv({run}, false, names)).at(1).at(3), names.at(type));
+    }
+    // A language file without the names: the built-in ones.
+    const QStringList builtIn = BallotTypeNames([](const QString &, const QString &) { return QString(); });
+    QCOMPARE(builtIn.first(), QStringLiteral("表决"));
+    QCOMPARE(builtIn, BallotTypeNames([](const QString &section, const QString &key) {
+                 return ReadIniText(QStringLiteral("Chinese.lng"), section, key);
+             }));
+    run.type = 9;
+    QCOMPARE(parseCsv(ResultsCsv({run}, false, names)).at(1).at(3), QStringLiteral("9"));
 }
 
 QTEST_GUILESS_MAIN(TestResultReport)

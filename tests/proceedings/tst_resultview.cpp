@@ -18,12 +18,13 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPdfDocument>
 #include <QPointer>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTableView>
 #include <QTextEdit>
@@ -72,16 +73,15 @@ QPrintPreviewDialog *openPreview(const Tessaro &app)
     return app.report().findChild<QPrintPreviewDialog *>();
 }
 
+// The PDF's text layer as a reader extracts it (Debian's poppler-utils), with
+// runs of white space made one blank: a search in a viewer sees the same.
 QString pdfText(const QString &file)
 {
-    QPdfDocument pdf;
-    if (pdf.load(file) != QPdfDocument::Error::None)
-        return QStringLiteral("<unreadable>");
-    QString text;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.getAllText(page).text();
-    // CJK fonts share some glyphs with the Kangxi radicals, which text extraction may report.
-    return text.normalized(QString::NormalizationForm_KC);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(p.errorString());
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 } // namespace
 
@@ -93,13 +93,14 @@ private Q_SLOTS:
     void pieThenBarsThenPie();
     void everyChartReadableAtTheFirstSize_data();
     void everyChartReadableAtTheFirstSize();
-    void openWhileOpenWaitsForTheNextRefresh();
+    void openWhileOpenShowsTheNewProposal();
     void unknownProposalChangesNothing();
     void gradingShowsTheScore();
     void neverBallotedShowsThePlaceholder();
     void missingIconKeepsBuiltInCaptions();
     void textCopyIsGb18030_data();
     void textCopyIsGb18030();
+    void exportPdfHoldsTitleAndCounts_data();
     void exportPdfHoldsTitleAndCounts();
     void exportCsvParsesBack();
     void detailListRowPerUnit_data();
@@ -236,7 +237,7 @@ void TestResultView::everyChartReadableAtTheFirstSize()
     }
 }
 
-void TestResultView::openWhileOpenWaitsForTheNextRefresh()
+void TestResultView::openWhileOpenShowsTheNewProposal()
 {
     AppFixture f;
     TFormDataModule &db = f.app->dataModule();
@@ -245,11 +246,27 @@ void TestResultView::openWhileOpenWaitsForTheNextRefresh()
     TFormResultView &rv = f.app->resultView();
     rv.OpenFor(1);
     QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第一")));
+    rv.Btn_ChartSele->click();
+    QVERIFY(!rv.PieShown);
+    // Asked for another proposal while open: shown at once, in the same chart form.
     rv.OpenFor(2);
     QCOMPARE(rv.ViewProposal, 2);
-    QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第一")));
-    rv.Btn_ChartSele->click();
     QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第二")));
+    QVERIFY(!rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第一")));
+    QVERIFY(!rv.PieShown);
+    QVERIFY(rv.Series2->isVisible());
+    // The same proposal asked again keeps its form too.
+    rv.OpenFor(2);
+    QVERIFY(!rv.PieShown);
+    // Printed straight away: the proposal shown.
+    rv.CheckBox_Reaport->setChecked(false);
+    rv.Btn_PrintView->click();
+    QPrintPreviewDialog *preview = openPreview(*f.app);
+    QVERIFY(preview);
+    const QString printed = f.app->report().QRRichText->toPlainText();
+    QVERIFY(printed.contains(QStringLiteral("第二")));
+    QVERIFY(!printed.contains(QStringLiteral("第一")));
+    preview->close();
 }
 
 void TestResultView::unknownProposalChangesNothing()
@@ -357,10 +374,28 @@ void TestResultView::textCopyIsGb18030()
     preview->close();
 }
 
+void TestResultView::exportPdfHoldsTitleAndCounts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("wanted");
+    QTest::newRow("Chinese") << "Chinese.lng"
+                             << QStringList{"会议结果报表", "提案题目: 日目立 预算草案 2027", "赞成: 12", "反对: 3",
+                                            "弃权: 0", "未按键: 5", "通过日期: 2026-12-13, 10:20:30", "打印日期: "};
+    QTest::newRow("English") << "English.lng"
+                             << QStringList{"Conference Report", "Title: 日目立 预算草案 2027", "For: 12", "Against: 3",
+                                            "Abstain: 0", "Not pressed: 5", "Date: 2026-12-13, 10:20:30", "Printed: "};
+}
+
+// The text layer reads as the page does: a search finds the title, every
+// count and both dates.
 void TestResultView::exportPdfHoldsTitleAndCounts()
 {
+    QFETCH(QString, language);
+    QFETCH(QStringList, wanted);
     AppFixture f;
-    addVote(f.app->dataModule(), 1, QStringLiteral("预算草案"));
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), language);
+    f.app->state.LanguageCode = language == QLatin1String("Chinese.lng") ? QStringLiteral("1") : QStringLiteral("2");
+    addVote(f.app->dataModule(), 1, QStringLiteral("日目立 预算草案 2027"));
     TFormResultView &rv = f.app->resultView();
     rv.OpenFor(1);
     const QString pdf = f.data.file(QStringLiteral("result.pdf"));
@@ -372,8 +407,14 @@ void TestResultView::exportPdfHoldsTitleAndCounts()
         QFile::copy(pdf, qEnvironmentVariable("RESULT_PDF_KEEP"));
     QVERIFY(!openPreview(*f.app)); // no printer dialog on the way
     const QString text = pdfText(pdf);
-    for (const char *wanted : {"会议结果报表", "预算草案", "赞成: 12", "反对: 3", "弃权: 0", "未按键: 5", "打印日期"})
-        QVERIFY2(text.contains(QString::fromUtf8(wanted)), qPrintable(QString::fromUtf8(wanted) + QStringLiteral(" in ") + text));
+    for (const QString &w : std::as_const(wanted))
+        QVERIFY2(text.contains(w), qPrintable(w + QStringLiteral(" not in: ") + text));
+    // The print date carries its digits too.
+    const QString printed = text.mid(text.indexOf(wanted.last()) + wanted.last().size());
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("^\\S*\\d"))), qPrintable(text));
+    // Nothing read back as a Kangxi or supplementary radical.
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF, qPrintable(QStringLiteral("U+%1 in: %2").arg(c.unicode(), 4, 16).arg(text)));
 
     // A file that cannot be written is reported, not claimed written.
     f.dialogs.files.enqueue(f.data.file(QStringLiteral("no/such/folder/result.pdf")));
@@ -431,6 +472,18 @@ void TestResultView::exportCsvParsesBack()
     QCOMPARE(again.at(2), QStringLiteral("1,\"预算, \"\"草案\"\"\",0,表决,10,1,2,,,3,表决通过,run 1,历次结果,")
                               + history.at(0).storedAt);
     QVERIFY(again.at(3).startsWith(QStringLiteral("3,选举,")));
+
+    // In English the ballot types are named in English.
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), QStringLiteral("English.lng"));
+    f.app->state.LanguageCode = QStringLiteral("2");
+    f.dialogs.files.enqueue(csv);
+    rv.Btn_ExportCsv->click();
+    bytes = f.data.read(QStringLiteral("results.csv"));
+    const QStringList english = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QVERIFY(english.at(0).startsWith(QStringLiteral("No.,Title,Type,Type name,")));
+    QVERIFY2(english.at(1).startsWith(QStringLiteral("1,\"预算, \"\"草案\"\"\",0,Vote,20,")), qPrintable(english.at(1)));
+    QVERIFY2(english.last().isEmpty() && english.at(english.size() - 2).startsWith(QStringLiteral("3,选举,1,Election 3-1,")),
+             qPrintable(english.join(QLatin1Char('|'))));
 }
 
 void TestResultView::detailListRowPerUnit_data()

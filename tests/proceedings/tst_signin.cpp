@@ -69,6 +69,8 @@ private Q_SLOTS:
     void replyListsUnitsNamesAndCounts_data();
     void replyListsUnitsNamesAndCounts();
     void moreThanExpectedShowsTheSettingError();
+    void replyMustFitTheHall_data();
+    void replyMustFitTheHall();
     void badUnitCountLeavesPageAsItWas();
     void realTimePollsAndRefreshesWhileOpen();
     void timeOutWarnsUnlessRealTime_data();
@@ -163,6 +165,56 @@ void TestSignIn::replyListsUnitsNamesAndCounts()
     QCOMPARE(f.page.ProgressBar_SignIn->value(), 0);
 }
 
+void TestSignIn::replyMustFitTheHall_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("box"); // "message": refused; "question": put to the operator
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("signedIn"); // taken; -1: nothing taken
+    QTest::newRow("one byte per unit") << 8 << QByteArray(8, char(7)) << "" << false << 8;
+    // Noise at line rate: far more units than the hall has.
+    QTest::newRow("a chunk of noise") << 40 << QByteArray(1024, char(0x5A)) << "message" << false << -1;
+    QTest::newRow("one unit over") << 8 << QByteArray(9, char(1)) << "message" << false << -1;
+    QTest::newRow("half the hall, declined") << 16 << QByteArray(8, char(1)) << "question" << false << -1;
+    QTest::newRow("half the hall, taken") << 16 << QByteArray(8, char(1)) << "question" << true << 8;
+}
+
+void TestSignIn::replyMustFitTheHall()
+{
+    QFETCH(int, units);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, box);
+    QFETCH(bool, answer);
+    QFETCH(int, signedIn);
+    SignInFixture f;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QString::number(units));
+    f.dialogs.answers.enqueue(answer);
+    f.runSignIn(reply);
+    QVERIFY(!f.app->vote().Timer_SignIn->isActive());
+    QVERIFY(f.page.Btn_SignInStart->isEnabled());
+    QVERIFY(f.menusEnabled());
+    if (box.isEmpty()) {
+        QVERIFY(f.dialogs.shown.isEmpty());
+    } else {
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.shown.first().kind, box);
+        if (box == QLatin1String("message"))
+            QCOMPARE(f.dialogs.shown.first().text, lang("MsgReplyDamaged"));
+        else
+            QVERIFY(f.dialogs.shown.first().text.contains(QString::number(reply.size())));
+    }
+    if (signedIn < 0) {
+        QVERIFY(!f.app->state.SignInDone);
+        QCOMPARE(setting("SignIn"), QStringLiteral("0"));
+        QCOMPARE(f.page.StringGrid_SignIn->RowCount(), 2);
+        return;
+    }
+    QVERIFY(f.app->state.SignInDone);
+    QCOMPARE(int(f.app->state.SignedInCount), signedIn);
+    QCOMPARE(setting("SignIn"), QString::number(signedIn));
+}
+
 void TestSignIn::moreThanExpectedShowsTheSettingError()
 {
     SignInFixture f;
@@ -241,7 +293,7 @@ void TestSignIn::timeOutWarnsUnlessRealTime()
     QFETCH(bool, realTime);
     SignInFixture f;
     if (realTime) {
-        WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("600"));
+        WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("500"));
         f.page.CheckBox_AutoSignIn->setChecked(true);
         f.page.Btn_SignInStart->click();
         f.app->vote().autoRefresh().Timer_AutoSignInTimer(); // one poll, never answered

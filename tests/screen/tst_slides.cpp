@@ -17,8 +17,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QUrl>
 
 namespace {
 
@@ -46,6 +53,67 @@ void writeBytes(const QString &file, const QByteArray &bytes)
     QFile f(file);
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+}
+
+void writeScript(const QString &file, const QByteArray &body)
+{
+    writeBytes(file, "#!/bin/sh\n" + body);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A flat presentation of one slide showing the given pictures.
+void writeDeckWithPictures(const QString &file, const QStringList &links)
+{
+    QString frames;
+    int x = 1;
+    for (const QString &link : links) {
+        frames += QStringLiteral("<draw:frame svg:x=\"%1cm\" svg:y=\"1cm\" svg:width=\"5cm\" svg:height=\"3cm\">"
+                                 "<draw:image xlink:href=\"%2\" xlink:type=\"simple\" xlink:show=\"embed\""
+                                 " xlink:actuate=\"onLoad\"/></draw:frame>")
+                      .arg(x)
+                      .arg(link.toHtmlEscaped());
+        x += 6;
+    }
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+        " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\""
+        " office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
+        "<office:styles/><office:automatic-styles><style:page-layout style:name=\"PM1\">"
+        "<style:page-layout-properties fo:page-width=\"28cm\" fo:page-height=\"15.75cm\"/></style:page-layout>"
+        "</office:automatic-styles><office:master-styles>"
+        "<style:master-page style:name=\"Default\" style:page-layout-name=\"PM1\"/></office:master-styles>"
+        "<office:body><office:presentation><draw:page draw:name=\"s1\" draw:master-page-name=\"Default\">%1"
+        "</draw:page></office:presentation></office:body></office:document>")
+                            .arg(frames);
+    writeBytes(file, xml.toUtf8());
+}
+
+// The sizes of the pictures in a PDF, as "41x29" (poppler-utils).
+QStringList pdfPictureSizes(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {QStringLiteral("<pdfimages failed>")};
+    QStringList sizes;
+    const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &line : lines.mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 4)
+            sizes << cells.at(3) + QLatin1Char('x') + cells.at(4);
+    }
+    return sizes;
+}
+
+QString englishText(const char *key)
+{
+    return ReadIniText(QStringLiteral("English.lng"), QStringLiteral("PagScrn"), QString::fromLatin1(key));
 }
 
 void key(QWidget *w, Qt::Key k)
@@ -106,6 +174,10 @@ private Q_SLOTS:
     void timeLimitStopsTheConverter();
     void presentationConvertedAndCached();
     void damagedPresentationGivesErrorBox();
+    void slideTextFillsItsPlaces();
+    void noSandboxNoConversion();
+    void converterWordsGoToTheLog();
+    void deckSeesNothingBeyondItsFolder();
 };
 
 void TestSlides::fit_data()
@@ -383,6 +455,111 @@ void TestSlides::damagedPresentationGivesErrorBox()
     QVERIFY(!f.view().OleContainer->isVisible());
     QCOMPARE(f.view().RichEdit_View->toPlainText(), QStringLiteral("会议进行中"));
     QVERIFY(f.page().OleContainer->isVisibleTo(&f.page()));
+}
+
+void TestSlides::slideTextFillsItsPlaces()
+{
+    TestData data;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), QStringLiteral("English.lng"));
+    QCOMPARE(SlideText("MsgSlideNeedOffice", QStringLiteral("x"), {QStringLiteral("/d/100%2.pptx"), QStringLiteral("pkg")}),
+             QStringLiteral("Showing /d/100%2.pptx needs LibreOffice: please install the package pkg."));
+    // Built-in text where the language file has none; an argument without a place goes last.
+    QCOMPARE(SlideText("NoSuchKey", QStringLiteral("无法读取"), {QStringLiteral("/d/a.ppt")}),
+             QStringLiteral("无法读取 /d/a.ppt"));
+}
+
+// Without a sandbox no deck is converted: the operator is told what to
+// install, and the audience window stays as it was.
+void TestSlides::noSandboxNoConversion()
+{
+    SlideFixture f;
+    f.setSetting("MenuFileName", QStringLiteral("English.lng"));
+    writeFlatOdp(f.path(QStringLiteral("deck.fodp")), 2);
+    f.view().RichEdit_View->setPlainText(QStringLiteral("会议进行中"));
+    // The converter must never run outside it.
+    const QString marker = f.path(QStringLiteral("converter-ran"));
+    writeScript(f.path(QStringLiteral("soffice")), "touch '" + QFile::encodeName(marker) + "'\n");
+    SlideConverter::setProgram(f.path(QStringLiteral("soffice")));
+
+    SlideConverter::setSandboxProgram(f.path(QStringLiteral("no-bwrap")));
+    f.open(f.path(QStringLiteral("deck.fodp")));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")),
+             QStringList{englishText("MsgSlideNeedSandbox")
+                             .replace(QStringLiteral("%1"), f.path(QStringLiteral("deck.fodp")))
+                             .replace(QStringLiteral("%2"), SlideConverter::sandboxPackageName())});
+
+    // A sandbox that cannot be made: its own words go to the log, ours to the operator.
+    writeScript(f.path(QStringLiteral("bwrap")),
+                "echo 'bwrap: setting up uid map: Permission denied' >&2\nexit 1\n");
+    SlideConverter::setSandboxProgram(f.path(QStringLiteral("bwrap")));
+    f.dialogs.clear();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("uid map: Permission denied")));
+    f.open(f.path(QStringLiteral("deck.fodp")));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")),
+             QStringList{englishText("MsgSlideSandboxFailed").replace(QStringLiteral("%1"), f.path(QStringLiteral("deck.fodp")))});
+    QVERIFY(!QFileInfo::exists(marker));
+    QVERIFY(!f.view().OleContainer->isVisible());
+    QCOMPARE(f.view().RichEdit_View->toPlainText(), QStringLiteral("会议进行中"));
+    SlideConverter::setSandboxProgram(QString());
+}
+
+// LibreOffice's own English lines are not the operator's message.
+void TestSlides::converterWordsGoToTheLog()
+{
+    if (SlideConverter::sandboxProgram().isEmpty())
+        QSKIP("bubblewrap (package bubblewrap) is not installed");
+    SlideFixture f;
+    f.setSetting("MenuFileName", QStringLiteral("English.lng"));
+    writeFlatOdp(f.path(QStringLiteral("deck.fodp")), 2);
+    writeScript(f.path(QStringLiteral("soffice")), "echo 'Error: source file could not be loaded'\nexit 0\n");
+    SlideConverter::setProgram(f.path(QStringLiteral("soffice")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("source file could not be loaded")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("source file could not be loaded")));
+    f.open(f.path(QStringLiteral("deck.fodp")));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")),
+             QStringList{englishText("MsgSlideConvertFailed").replace(QStringLiteral("%1"), f.path(QStringLiteral("deck.fodp")))});
+}
+
+// A deck that links a picture on the network and files outside its folder:
+// the office reaches neither, while a picture beside the deck is shown.
+void TestSlides::deckSeesNothingBeyondItsFolder()
+{
+    if (SlideConverter::program().isEmpty())
+        QSKIP("LibreOffice (package libreoffice-impress-nogui) is not installed");
+    if (SlideConverter::sandboxProgram().isEmpty())
+        QSKIP("bubblewrap (package bubblewrap) is not installed");
+    SlideFixture f;
+    QTcpServer web;
+    QVERIFY(web.listen(QHostAddress::LocalHost));
+    int requests = 0;
+    QObject::connect(&web, &QTcpServer::newConnection, &web, [&] {
+        while (QTcpSocket *s = web.nextPendingConnection()) {
+            ++requests;
+            s->abort();
+            s->deleteLater();
+        }
+    });
+    QDir(f.files.path()).mkpath(QStringLiteral("deck"));
+    QDir(f.files.path()).mkpath(QStringLiteral("outside"));
+    QImage inside(41, 29, QImage::Format_RGB32);
+    inside.fill(Qt::red);
+    QVERIFY(inside.save(f.path(QStringLiteral("deck/inside.png"))));
+    QImage secret(37, 23, QImage::Format_RGB32);
+    secret.fill(Qt::blue);
+    QVERIFY(secret.save(f.path(QStringLiteral("outside/secret.png"))));
+    const QString deck = f.path(QStringLiteral("deck/talk.fodp"));
+    writeDeckWithPictures(deck, {QStringLiteral("inside.png"),
+                                 QUrl::fromLocalFile(f.path(QStringLiteral("outside/secret.png"))).toString(),
+                                 QStringLiteral("../outside/secret.png"),
+                                 QStringLiteral("http://127.0.0.1:%1/web.png").arg(web.serverPort())});
+    f.view().show();
+    f.open(deck);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")), QStringList());
+    QVERIFY(f.view().OleContainer->isVisible());
+    const QStringList cached = QDir(f.cache.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(cached.size(), 1);
+    QCOMPARE(pdfPictureSizes(f.cache.filePath(cached.first())), QStringList{QStringLiteral("41x29")});
+    QCOMPARE(requests, 0);
 }
 
 QTEST_MAIN(TestSlides)

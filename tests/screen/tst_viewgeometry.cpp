@@ -21,6 +21,8 @@ private Q_SLOTS:
     void resizeMode();
     void capsLock_data();
     void capsLock();
+    void boundedToDisplays_data();
+    void boundedToDisplays();
     void screenRightOf_data();
     void screenRightOf();
 };
@@ -163,6 +165,29 @@ void TestViewGeometry::screenRightOf()
     QFETCH(QRect, primary);
     QFETCH(QRect, target);
     QCOMPARE(ScreenRightOf(screens, primary), target);
+}
+
+void TestViewGeometry::boundedToDisplays_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QSize>("shown");
+    const QList<QRect> one{QRect(0, 0, 1366, 768)};
+    const QList<QRect> two{QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)};
+    QTest::newRow("fits") << QSize(800, 600) << one << QSize(800, 600);
+    QTest::newRow("20000 wide") << QSize(20000, 600) << one << QSize(1366, 600);
+    QTest::newRow("20000 high") << QSize(800, 20000) << one << QSize(800, 768);
+    QTest::newRow("projector size, projector gone") << QSize(1920, 1080) << one << QSize(1366, 768);
+    QTest::newRow("projector size, projector there") << QSize(1920, 1080) << two << QSize(1920, 1080);
+    QTest::newRow("both displays bound together") << QSize(9000, 9000) << two << QSize(3286, 1080);
+    QTest::newRow("no display known") << QSize(1024, 768) << QList<QRect>{} << QSize(1024, 768);
+}
+
+void TestViewGeometry::boundedToDisplays()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QList<QRect>, screens);
+    QTEST(BoundedToDisplays(stored, screens), "shown");
 }
 
 QTEST_GUILESS_MAIN(TestViewGeometry)

@@ -92,6 +92,9 @@ private slots:
     void failedStoreLeavesNoHalfResult();
     void noCurrentProposal();
     void olderFileGetsTheHistory();
+    void deletedProposalTakesItsHistory_data();
+    void deletedProposalTakesItsHistory();
+    void migratedHistoryStaysWithItsProposal();
     void durableAfterKill();
 };
 
@@ -232,6 +235,96 @@ void TstBallotStore::olderFileGetsTheHistory()
     QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
     db.StoreBallotResult(vote(9, QStringLiteral("k")));
     QCOMPARE(db.BallotHistory(1).size(), 1);
+}
+
+void TstBallotStore::deletedProposalTakesItsHistory_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::newRow("delete one") << false;
+    QTest::newRow("delete all") << true;
+}
+
+void TstBallotStore::deletedProposalTakesItsHistory()
+{
+    QFETCH(bool, all);
+    TestData data(false);
+    TFormDataModule db;
+    addProposal(db, 1);
+    addProposal(db, 2);
+    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    db.StoreBallotResult(vote(20, QStringLiteral("a")));
+    QCOMPARE(db.FindProposal(2), TFormDataModule::FindResult::Found);
+    db.StoreBallotResult(vote(7, QStringLiteral("b")));
+
+    if (all) {
+        db.voteFile().close();
+        db.DeleteAllProposals();
+        db.ReopenProposalTable();
+    } else {
+        QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+        db.voteFile().deleteCurrent();
+    }
+    // The number comes again with a new proposal: it has no past.
+    addProposal(db, 1);
+    QVERIFY(db.BallotHistory(1).isEmpty());
+    Peer p;
+    QCOMPARE(p.row(QStringLiteral("SELECT COUNT(*) FROM VoteHistory WHERE ResultD1 = 20")),
+             QStringList{QStringLiteral("0")});
+    QCOMPARE(db.BallotHistory(2).size(), all ? 0 : 1);
+
+    // Its own first result is its whole history.
+    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    db.StoreBallotResult(vote(3, QStringLiteral("c")));
+    const auto history = db.BallotHistory(1);
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.first().results.first(), 3);
+}
+
+void TstBallotStore::migratedHistoryStaysWithItsProposal()
+{
+    TestData data(false);
+    {
+        TFormDataModule db;
+        addProposal(db, 1);
+        addProposal(db, 2);
+        QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+        db.StoreBallotResult(vote(20, QStringLiteral("now")));
+    }
+    {
+        // A file of the schema that kept history by number: proposal 1 was
+        // balloted twice; a deleted proposal 2 left a row that today's
+        // proposal 2 (never balloted) would show; number 3 has no proposal.
+        Peer p;
+        QVERIFY(p.exec(QStringLiteral("DROP TRIGGER VoteFileDeletesHistory")));
+        QVERIFY(p.exec(QStringLiteral("DROP TABLE VoteHistory")));
+        QVERIFY(p.exec(QStringLiteral(
+            "CREATE TABLE VoteHistory (HistId INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " FileID INTEGER, RunKey TEXT, StoredAt TEXT, StopTag TEXT, FileName TEXT, Date TEXT,"
+            " ResultD1 INTEGER, ResultD2 INTEGER, ResultD3 INTEGER, ResultD4 INTEGER,"
+            " ResultD5 INTEGER, NoPress INTEGER, PassOrNo TEXT, WaitNameEnb TEXT,"
+            " WaitName1 TEXT, WaitName2 TEXT, WaitName3 TEXT, WaitName4 TEXT, WaitName5 TEXT)")));
+        QVERIFY(p.exec(QStringLiteral("INSERT INTO VoteHistory (FileID, RunKey, StopTag, FileName, ResultD1) VALUES"
+                                      " (1, 'r1', 'VoteStop', 'title 1', 11),"
+                                      " (2, 'r2', 'VoteStop', 'an old title', 99),"
+                                      " (1, 'now', 'VoteStop', 'title 1', 20),"
+                                      " (3, 'r3', 'VoteStop', 'title 3', 33)")));
+        QVERIFY(p.exec(QStringLiteral("PRAGMA user_version=2")));
+    }
+    TFormDataModule db;
+    const auto first = db.BallotHistory(1);
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(first.at(0).results.first(), 11);
+    QCOMPARE(first.at(1).results.first(), 20);
+    QVERIFY(db.BallotHistory(2).isEmpty());
+    addProposal(db, 3);
+    QVERIFY(db.BallotHistory(3).isEmpty());
+    // Out of sight, not lost.
+    Peer p;
+    QCOMPARE(p.row(QStringLiteral("SELECT COUNT(*) FROM VoteHistory")), QStringList{QStringLiteral("4")});
+    // A later run of proposal 1 adds to its history.
+    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    db.StoreBallotResult(vote(21, QStringLiteral("later")));
+    QCOMPARE(db.BallotHistory(1).size(), 3);
 }
 
 void TstBallotStore::durableAfterKill()

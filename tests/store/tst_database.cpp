@@ -1,3 +1,4 @@
+#include "ScriptedDialogs.h"
 #include "SqliteFile.h"
 #include "TestData.h"
 #include "base/Convert.h"
@@ -19,8 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 
 using FindResult = TFormDataModule::FindResult;
 Q_DECLARE_METATYPE(FindResult)
@@ -137,8 +140,13 @@ private slots:
     void durableAfterKill();
     void fileAloneHoldsTheLastPost();
     void backupCopyIsWhole();
+    void backupIntoTheDataFolderRefused_data();
+    void backupIntoTheDataFolderRefused();
+    void failedBackupKeepsTheOldCopy();
     void dataFolderIsPrivate();
+    void staleTemporariesRemovedAtStart_data();
     void staleTemporariesRemovedAtStart();
+    void settingsWriteLeavesNoTemporary();
 };
 
 void TestDatabase::firstStart()
@@ -696,13 +704,129 @@ void TestDatabase::backupCopyIsWhole()
     t.append();
     t.setField(QStringLiteral("FileID"), 7);
     t.post();
-    const QString target = data.file(QStringLiteral("备份 copy.db"));
-    data.write(QStringLiteral("备份 copy.db"), "an older copy");
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("备份 copy.db"));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older copy");
+    old.close();
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     db.BackupTo(target);
     db.BackupTo(target); // replaced again
     QCOMPARE(SqliteValue(target, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     QCOMPARE(SqliteValue(target, QStringLiteral("SELECT FileID FROM VoteFile")), QStringLiteral("7"));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.BackupTo(data.file(QStringLiteral("no-such-folder/copy.db"))));
+    // The copy holds the password hashes: for its owner only.
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+                     | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(target).permissions() & all, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("备份 copy.db")});
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.BackupTo(elsewhere.filePath(QStringLiteral("no-such-folder/copy.db"))));
+}
+
+void TestDatabase::backupIntoTheDataFolderRefused_data()
+{
+    QTest::addColumn<QString>("target"); // relative to the data folder; "@" is a link to it from outside
+    QTest::addColumn<QString>("language");
+    QTest::newRow("the live database") << "ChDat.db" << "Chinese.lng";
+    QTest::newRow("the live database, English") << "ChDat.db" << "English.lng";
+    QTest::newRow("its log") << "ChDat.db-wal" << "Chinese.lng";
+    QTest::newRow("the settings") << "ChSet.mdb" << "English.lng";
+    QTest::newRow("a new file beside them") << "copy.db" << "Chinese.lng";
+    QTest::newRow("a sub-folder") << "sub/copy.db" << "Chinese.lng";
+    QTest::newRow("through ..") << "sub/../ChDat.db" << "Chinese.lng";
+    QTest::newRow("through a linked folder") << "@/ChDat.db" << "English.lng";
+}
+
+// Backing up onto the live file once deleted it and every later result with
+// it: refused with a message in the run's language, and the database goes on.
+void TestDatabase::backupIntoTheDataFolderRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, language);
+    TestData data(TestData::Start::Shipped);
+    QVERIFY(WriteIniText(QStringLiteral("ChSet.mdb"), QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), language));
+    QDir(data.root()).mkpath(QStringLiteral("sub"));
+    QTemporaryDir outside;
+    QVERIFY(QFile::link(data.root(), outside.filePath(QStringLiteral("link"))));
+    const QString path = target.startsWith(QLatin1Char('@')) ? outside.filePath(QStringLiteral("link")) + target.mid(1)
+                                                             : data.file(target);
+    auto db = std::make_unique<TFormDataModule>();
+    const QStringList before = QDir(data.root()).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray settings = data.read(QStringLiteral("ChSet.mdb"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db->BackupTo(path));
+    ScriptedDialogs dialogs;
+    dialogs.files.enqueue(path);
+    QVERIFY(!OfferDatabaseBackup(*db));
+    const QString refusal = ReadLangText(QStringLiteral("PagSysSet"), QStringLiteral("MsgBackupInDataFolder"));
+    QVERIFY(!refusal.isEmpty());
+    QCOMPARE(dialogs.count(QStringLiteral("error")), 1);
+    QVERIFY(dialogs.shown.last().text.startsWith(refusal));
+    QCOMPARE(dialogs.count(QStringLiteral("message")), 0);
+
+    QCOMPARE(QDir(data.root()).entryList(QDir::Files | QDir::Hidden), before);
+    QCOMPARE(data.read(QStringLiteral("ChSet.mdb")), settings);
+    QVERIFY(!QFileInfo::exists(data.file(QStringLiteral("sub/copy.db"))));
+    // Results stored after the refusal are there at the next start.
+    TableCursor &t = db->voteFile();
+    t.append();
+    t.setField(QStringLiteral("FileID"), 1);
+    t.setField(QStringLiteral("FileName"), QStringLiteral("after"));
+    t.post();
+    QCOMPARE(db->FindProposal(1), FindResult::Found);
+    BallotResult r;
+    r.stopTag = QStringLiteral("VoteStop");
+    r.results = {20, 5, 1};
+    r.noPress = 14;
+    r.date = QStringLiteral("13.12.2026, 10:00:00");
+    db->StoreBallotResult(r);
+    db.reset();
+    TFormDataModule again;
+    QCOMPARE(again.FindProposal(1), FindResult::Found);
+    QCOMPARE(again.ReadVoteFileField(QStringLiteral("ResultD1")), QStringLiteral("20"));
+    QCOMPARE(SqliteValue(TFormDataModule::databaseFile(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}
+
+// A copy that cannot be finished (here: the file size limit stands in for a
+// full disk) leaves the previous copy as it was and no temporary beside it.
+void TestDatabase::failedBackupKeepsTheOldCopy()
+{
+    TestData data(TestData::Start::EmptyWithDatabase);
+    TFormDataModule db;
+    for (int i = 1; i <= 50; ++i) {
+        TableCursor &t = db.voteFile();
+        t.append();
+        t.setField(QStringLiteral("FileID"), i);
+        t.setField(QStringLiteral("FileName"), QString(200, QLatin1Char('x')));
+        t.post();
+    }
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("copy.db"));
+    db.BackupTo(target);
+    const QByteArray oldCopy = [&] {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(oldCopy.size() > 8192);
+
+    struct rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 8192;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        db.BackupTo(target);
+    } catch (const DatabaseError &) {
+        threw = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(threw);
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), oldCopy);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("copy.db")});
 }
 
 void TestDatabase::dataFolderIsPrivate()
@@ -731,20 +855,52 @@ void TestDatabase::dataFolderIsPrivate()
     DataRoot::setRoot(previous);
 }
 
+void TestDatabase::staleTemporariesRemovedAtStart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    // The operator's own copies, whatever they look like.
+    for (const char *name : {"ChSet.mdb", "ChSet.mdb.backup", "NamList.mdb.before", "Logo.jpg.orig01", "ChSet.mdb.a1B2c3",
+                             "Chinese.lng.000000", "ChSet.mdb.bak1", "ChDat.db-wal", "ChSet.mdb.~tessaro-a1B2c",
+                             "ChSet.mdb.~tessaro-a1B2c34", "ChSet.mdb.tessaro-a1B2c3", "~tessaro-a1B2c3"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    // What a settings write or a backup killed half-way leaves.
+    for (const char *name : {"ChSet.mdb.~tessaro-a1B2c3", "NamList.mdb.~tessaro-ZZZZZZ", "gone.lng.~tessaro-000000"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+}
+
 void TestDatabase::staleTemporariesRemovedAtStart()
 {
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
     TestData data(TestData::Start::Empty);
-    const QStringList kept{"ChSet.mdb", "NamList.mdb", "Chinese.lng", "ChSet.mdb.bak1", "Other.mdb.a1B2c3", "ChSet.mdb.a1B2c",
-                           "ChDat.db-wal"};
-    const QStringList stale{"ChSet.mdb.a1B2c3", "NamList.mdb.ZZZZZZ", "Chinese.lng.000000"};
-    for (const QString &name : kept + stale)
-        data.write(name, "x");
-    QCOMPARE(DataRoot::removeStaleTemporaries(), int(stale.size()));
-    QStringList left = QDir(data.root()).entryList(QDir::Files | QDir::Hidden);
-    QStringList expected = kept;
-    left.sort();
-    expected.sort();
-    QCOMPARE(left, expected);
+    data.write(QStringLiteral("NamList.mdb"), "x");
+    data.write(name, "x");
+    QCOMPARE(DataRoot::removeStaleTemporaries(), removed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(data.file(name)), !removed);
+    QVERIFY(QFileInfo::exists(data.file(QStringLiteral("NamList.mdb"))));
+}
+
+// A settings write goes through a temporary the clean-up knows, and leaves
+// nothing beside the file.
+void TestDatabase::settingsWriteLeavesNoTemporary()
+{
+    TestData data(TestData::Start::Empty);
+    data.write(QStringLiteral("ChSet.mdb"), "[SysSet]\r\nSysMuch=40\r\n");
+    QFile::setPermissions(data.file(QStringLiteral("ChSet.mdb")), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QVERIFY(WriteIniText(QStringLiteral("ChSet.mdb"), QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("60")));
+    QCOMPARE(ReadIniText(QStringLiteral("ChSet.mdb"), QStringLiteral("SysSet"), QStringLiteral("SysMuch")), QStringLiteral("60"));
+    QCOMPARE(QDir(data.root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ChSet.mdb")});
+    QCOMPARE(QFileInfo(data.file(QStringLiteral("ChSet.mdb"))).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    // A settings file that is a link is written where it lies.
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile::rename(data.file(QStringLiteral("ChSet.mdb")), elsewhere.filePath(QStringLiteral("ChSet.mdb"))));
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("ChSet.mdb")), data.file(QStringLiteral("ChSet.mdb"))));
+    QVERIFY(WriteIniText(QStringLiteral("ChSet.mdb"), QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("80")));
+    QVERIFY(QFileInfo(data.file(QStringLiteral("ChSet.mdb"))).isSymLink());
+    QVERIFY(ReadIniText(QStringLiteral("ChSet.mdb"), QStringLiteral("SysSet"), QStringLiteral("SysMuch")) == QStringLiteral("80"));
+    QVERIFY(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("ChSet.mdb")});
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
