@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -83,6 +84,7 @@ private slots:
     void renamedFileFoundAgain_data();
     void renamedFileFoundAgain();
     void missingFileAppearsInOtherCase();
+    void linkedFileChangedElsewhere();
 
     void langTextFollowsMenuFileName();
     void langTextMissingPieces();
@@ -647,6 +649,22 @@ void TestIniFile::missingFileAppearsInOtherCase()
     putRaw(data.file(QStringLiteral("English.lng")), "[MenuOEM]\r\nAppTitle=late\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")),
                               QStringLiteral("late"), 20000);
+}
+
+// A settings file that links to one in another folder changes where no
+// notice of the data folder reports it: it is still read as it is now.
+void TestIniFile::linkedFileChangedElsewhere()
+{
+    TestData data(false);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("real.ini"));
+    putRaw(target, "[A]\r\nk=1\r\n");
+    QVERIFY(QFile::link(target, data.file(TestFile)));
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("1"));
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("1"));
+    putRaw(target, "[A]\r\nk=22\r\n");
+    IniCache::takeNotices();
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("22"));
 }
 
 void TestIniFile::langTextFollowsMenuFileName()
