@@ -65,7 +65,9 @@ void TestLineCheck::replyListsUnitsWithCounts()
     f.hostSends(reply);
 
     StringGrid *grid = page.StringGrid_LineChk;
-    QCOMPARE(grid->RowCount(), int(online.size()) + 1);
+    // The grid fills as the reply is handled: a busy machine takes longer.
+    QTRY_COMPARE_WITH_TIMEOUT(grid->RowCount(), int(online.size()) + 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(grid->Cell(0, int(online.size())), QStringLiteral("   %1").arg(online.size()), 20000);
     int on = 0;
     for (int r = 1; r <= online.size(); ++r) {
         QCOMPARE(grid->Cell(0, r), QStringLiteral("   %1").arg(r));

@@ -319,7 +319,10 @@ void TestShell::backupButtonWritesWholeCopy()
     auto *backup = f.app->vote().findChild<QPushButton *>(QStringLiteral("Btn_BackupDb"));
     QVERIFY(backup);
     QCOMPARE(backup->text(), QStringLiteral("备份数据库"));
-    const QString target = f.data.file(QStringLiteral("backup.db"));
+    // A backup goes outside the data folder: one inside it is refused.
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString target = elsewhere.filePath(QStringLiteral("backup.db"));
     f.dialogs.files.enqueue(target);
     f.dialogs.clear();
     Q_EMIT backup->clicked(); // the page is not shown: pressed as if it were

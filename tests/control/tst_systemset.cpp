@@ -83,9 +83,15 @@ struct Page
     // restored levels went out: the frames of the action follow.
     void showTab()
     {
+        const qsizetype before = frames.size();
         vote.ShowPage(4);
         QVERIFY(QTest::qWaitFor([this] { return !vote.Timer_Tone->isActive(); }));
+        // The restored levels are on their way: take all of them off the
+        // wire, however late a busy machine delivers them.
+        const qsizetype restored = frames.size() - before;
         frames.clear();
+        if (restored > 0)
+            f.host.read(3 * restored, 10000);
         f.host.readFor(20);
     }
     void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
