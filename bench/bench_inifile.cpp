@@ -1,6 +1,7 @@
 // Reading a 500-name list through ReadIniText, against parsing the file from
 // disk on every call (what the old program's profile functions did).
 
+#include "BenchKit.h"
 #include "base/DataRoot.h"
 #include "store/IniDocument.h"
 #include "store/IniFile.h"
@@ -157,6 +158,8 @@ void BenchIniFile::cleanupTestCase()
     };
     report("wall clock", m_cached.wallNs, m_parsed.wallNs);
     report("thread CPU time", m_cached.cpuNs, m_parsed.cpuNs);
+    Bench::row("cached INI read", double(m_cached.cpuNs) / Calls / 1000.0, double(m_parsed.cpuNs) / Calls / 1000.0,
+               "us", "<= 1.5 us, no system call");
 }
 
 QTEST_GUILESS_MAIN(BenchIniFile)

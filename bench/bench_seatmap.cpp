@@ -1,7 +1,11 @@
-// A burst of speaking reports on a seat map of 250 units: the map repaints
-// only the panels a report changes, against the same burst on a map that
-// repaints every panel after each report. Settings reads stay on the INI cache.
+// Speaking reports on a seat map of 250 units, one chunk of 250 report pairs
+// at a time (every unit speaks, then every unit stops), each chunk painted
+// before the next: through the program, against the same panels given the
+// same colours and captions straight, with the same one paint per chunk.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_seatmap
 
+#include "BenchKit.h"
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
@@ -22,9 +26,9 @@
 
 namespace {
 constexpr int Units = 250;
-constexpr int Runs = 7;
+constexpr int Runs = 15;
 
-// Every unit speaks, then every unit stops: 500 pairs in two chunks.
+// Every unit speaks, then every unit stops: two chunks of 250 pairs.
 QList<QByteArray> burst()
 {
     QByteArray speak;
@@ -47,8 +51,10 @@ private slots:
     void cleanupTestCase();
 
 private:
-    // Best of the runs, in ns, with every paint done before the clock stops.
-    qint64 measure(bool repaintEverything);
+    struct Look {
+        QColor colour;
+        QString caption;
+    };
 
     ScriptedDialogs m_dialogs;
     std::unique_ptr<TestData> m_data;
@@ -71,37 +77,52 @@ void BenchSeatMap::initTestCase()
     QTest::qWait(3000); // the settings file has aged: reads come from the cache
 }
 
-qint64 BenchSeatMap::measure(bool repaintEverything)
+void BenchSeatMap::burstOfReports()
 {
     TFrm_MeetingPlace &map = m_app->meetingPlace();
     HostLink &link = m_app->link();
     const QList<QByteArray> chunks = burst();
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        // One report per chunk, each shown before the next arrives.
-        for (const QByteArray &chunk : chunks) {
-            for (int i = 0; i + 1 < chunk.size(); i += 2) {
-                link.SPCommReceiveData(chunk.mid(i, 2));
-                if (repaintEverything)
-                    map.Panel_Ground->update();
-                QApplication::processEvents();
-            }
-        }
-        best = std::min(best, clock.nsecsElapsed());
-    }
-    return best;
-}
+    QList<UnitPanelBox *> panels;
+    for (int n = 1; n <= Units; ++n)
+        panels << map.UnitPanel(quint8(n));
 
-void BenchSeatMap::burstOfReports()
-{
-    const qint64 changed = measure(false);
-    const qint64 everything = measure(true);
-    qInfo("burst of %d reports on %d units, best of %d: %.2f ms repainting changed panels, "
-          "%.2f ms repainting every panel per report; ratio %.1f",
-          2 * Units, Units, Runs, double(changed) / 1e6, double(everything) / 1e6,
-          double(everything) / double(std::max<qint64>(changed, 1)));
+    // What each chunk shows, taken from the program once.
+    QList<QList<Look>> looks;
+    for (const QByteArray &chunk : chunks) {
+        link.SPCommReceiveData(chunk);
+        QList<Look> l;
+        for (UnitPanelBox *p : panels)
+            l.append({p->colour(), p->caption()});
+        looks << l;
+        QApplication::processEvents();
+    }
+
+    QList<double> program, programWork, bare, bareWork;
+    for (int run = 0; run < Runs; ++run) {
+        for (int c = 0; c < chunks.size(); ++c) {
+            QApplication::processEvents();
+            const Bench::Clock clock;
+            link.SPCommReceiveData(chunks.at(c));
+            programWork << Bench::ms(clock.cpuNs());
+            QApplication::processEvents();
+            program << Bench::ms(clock.cpuNs());
+        }
+        for (int c = 0; c < chunks.size(); ++c) {
+            QApplication::processEvents();
+            const Bench::Clock clock;
+            for (int i = 0; i < panels.size(); ++i)
+                panels.at(i)->setLook(looks.at(c).at(i).colour, looks.at(c).at(i).caption);
+            bareWork << Bench::ms(clock.cpuNs());
+            QApplication::processEvents();
+            bare << Bench::ms(clock.cpuNs());
+        }
+    }
+    qInfo("one chunk of %d report pairs: %.2f ms, with the paint %.2f ms; the same looks set straight %.2f / %.2f ms",
+          Units, Bench::median(programWork), Bench::median(program), Bench::median(bareWork), Bench::median(bare));
+    Bench::row("seat map, one chunk of 250 report pairs, with the paint", Bench::median(program), Bench::median(bare),
+               "ms", "<= 5 ms");
+    Bench::row("seat map, one chunk of 250 report pairs, handler alone", Bench::median(programWork),
+               Bench::median(bareWork), "ms", "-");
 }
 
 void BenchSeatMap::cleanupTestCase()

@@ -1,7 +1,11 @@
-// Handling a 500-unit sign-in reply (names on, audience window open with its
-// list table) and a 500-unit line-check reply, against filling a bare table
-// with the same 500 rows in the same run.
+// A 500-unit sign-in reply (names on, audience window open with its list
+// table) and a 500-unit line-check reply through the program, against the
+// same visible work done straight on the same widgets: the same rows in the
+// same tables, the same texts, the same painted progress steps, one paint.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_signin
 
+#include "BenchKit.h"
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
@@ -17,14 +21,17 @@
 #include "store/IniFile.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
 #include <QStringEncoder>
 #include <QTest>
-#include <algorithm>
+#include <QTextEdit>
+
+#include <functional>
 
 namespace {
 constexpr int Units = 500;
-constexpr int Runs = 30;
+constexpr int Runs = 25;
 
 QByteArray nameList()
 {
@@ -47,10 +54,31 @@ QByteArray reply(int run)
     return r;
 }
 
-double median(QList<qint64> ns)
+struct Times {
+    QList<double> work;  // the handler (or the bare work) alone
+    QList<double> paint; // with the paint after it
+};
+
+// Runs one reply per run through step, then lets the window paint.
+Times measure(const std::function<void(int)> &step)
 {
-    std::sort(ns.begin(), ns.end());
-    return double(ns[ns.size() / 2]) / 1e6;
+    Times t;
+    for (int run = 0; run < Runs; ++run) {
+        QCoreApplication::processEvents();
+        const Bench::Clock clock;
+        step(run);
+        t.work << Bench::ms(clock.cpuNs());
+        QCoreApplication::processEvents();
+        t.paint << Bench::ms(clock.cpuNs());
+    }
+    return t;
+}
+
+// What a progress step painted during the reply shows.
+void paintStep(QProgressBar *bar, int value)
+{
+    bar->setValue(value);
+    bar->repaint();
 }
 } // namespace
 
@@ -72,11 +100,13 @@ void BenchSignIn::replies()
     link.RunModel = RunModelName::WorkModel;
     app.state.HostReady = true;
     TFormVote &vote = app.vote();
+    vote.resize(1024, 700);
     vote.show();
     vote.ShowPage(1);
     TFrm_View &view = app.view();
     view.show();
     view.StringGrid_View->setVisible(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&vote));
     // One reply first: it stores SignIn. Then let the files age past the INI
     // cache's window for just-written files, as on a running console.
     app.state.AutoRefreshSignIn = true;
@@ -84,72 +114,107 @@ void BenchSignIn::replies()
     link.SPCommReceiveData(reply(1));
     QTest::qWait(2500);
 
-    // Baseline: a bare table filled with the same rows.
-    StringGrid bare(3, nullptr);
-    bare.resize(600, 400);
-    bare.show();
-    QList<qint64> baseline;
-    for (int run = 0; run < Runs; ++run) {
+    SignInPage &page = vote.signInPage();
+    QStringList names{QString()};
+    for (int u = 1; u <= Units; ++u)
+        names << ReadIniText(Files::NameList, QStringLiteral("CellListName-A"), QString::number(u));
+    const QString pad = QStringLiteral("   ");
+    const QString yes = pad + QStringLiteral("已签到");
+    const QString no = pad + QStringLiteral("未签到");
+
+    // The visible work of a sign-in reply, done straight on the same widgets.
+    const auto bareSignIn = [&](int run, bool steps) {
         const QByteArray r = reply(run);
-        QElapsedTimer t;
-        t.start();
-        bare.setUpdatesEnabled(false);
-        bare.SetRowCount(Units + 1);
-        for (int u = 1; u <= Units; ++u) {
-            bare.SetCell(0, u, QStringLiteral("   %1").arg(u));
-            bare.SetCell(1, u, QStringLiteral("   ") + ReadIniText(Files::NameList, QStringLiteral("CellListName-A"), QString::number(u)));
-            bare.SetCell(2, u, r[u - 1] ? QStringLiteral("   已签到") : QStringLiteral("   未签到"));
+        StringGrid *grids[2] = {page.StringGrid_SignIn, view.StringGrid_View};
+        for (StringGrid *g : grids) {
+            g->setUpdatesEnabled(false);
+            g->SetRowCount(Units + 1);
         }
-        bare.setUpdatesEnabled(true);
-        baseline.append(t.nsecsElapsed());
-        QCoreApplication::processEvents();
-    }
-
-    // The sign-in reply during real-time display (no 50 ms waits in it).
-    app.state.AutoRefreshSignIn = true;
-    QList<qint64> signIn;
-    QList<qint64> signInPaint;
-    for (int run = 0; run < Runs; ++run) {
+        int in = 0;
+        for (int u = 1; u <= Units; ++u) {
+            const bool on = r[u - 1] != 0;
+            in += on;
+            const QString cells[3] = {pad + QString::number(u), pad + names[u], on ? yes : no};
+            for (StringGrid *g : grids)
+                for (int c = 0; c < 3; ++c)
+                    g->SetCell(c, u, cells[c]);
+        }
+        for (StringGrid *g : grids)
+            g->setUpdatesEnabled(true);
+        page.Label_MustCome->setText(QStringLiteral("应到人数:  ") + QString::number(Units));
+        page.Label_HadCome->setText(QStringLiteral("已到人数:  ") + QString::number(in));
+        page.Label_NotCome->setText(QStringLiteral("未到人数:  ") + QString::number(Units - in));
+        view.RichEdit_View->setPlainText(QStringLiteral("\n应到人数: %1\n已到人数: %2\n未到人数: %3")
+                                             .arg(Units).arg(in).arg(Units - in));
+        if (steps) {
+            paintStep(page.ProgressBar_SignIn, 45);
+            paintStep(page.ProgressBar_SignIn, 60);
+        }
+        page.ProgressBar_SignIn->setValue(0);
+    };
+    const auto signIn = [&](int run) {
         link.Await(Tag::SignIn);
-        QElapsedTimer t;
-        t.start();
         link.SPCommReceiveData(reply(run));
-        signIn.append(t.nsecsElapsed());
-        QCoreApplication::processEvents();
-        signInPaint.append(t.nsecsElapsed());
-    }
+    };
 
-    // The line check: its two 50 ms waits shrunk to 1 ms each and taken off.
-    Timing::setScale(0.001);
+    // During real-time display: no painted steps, no waits.
+    const Times bareLive = measure([&](int run) { bareSignIn(run, false); });
+    app.state.AutoRefreshSignIn = true;
+    const Times live = measure(signIn);
+
+    // The reply at the end: two painted steps with a wait after each; the
+    // waits are not in the window thread's CPU time.
+    const Times bareEnd = measure([&](int run) { bareSignIn(run, true); });
+    app.state.AutoRefreshSignIn = false;
+    const Times end = measure(signIn);
+    app.state.AutoRefreshSignIn = true;
+
+    // The line check, the same way.
     vote.ShowPage(0);
-    QTest::qWait(100);
-    QList<qint64> lineCheck;
-    for (int run = 0; run < Runs; ++run) {
+    QTest::qWait(200);
+    LineCheckPage &check = vote.lineCheckPage();
+    const Times bareCheck = measure([&](int run) {
+        const QByteArray r = reply(run);
+        StringGrid *g = check.StringGrid_LineChk;
+        g->setUpdatesEnabled(false);
+        g->SetRowCount(Units + 1);
+        int on = 0;
+        for (int u = 1; u <= Units; ++u) {
+            const bool isOn = r[u - 1] != 0;
+            on += isOn;
+            g->SetCell(0, u, pad + QString::number(u));
+            g->SetCell(1, u, pad + (isOn ? QStringLiteral("在线") : QStringLiteral("  ...")));
+        }
+        g->setUpdatesEnabled(true);
+        check.Label_OnLine->setText(QStringLiteral("在线单元: ") + QString::number(on));
+        check.Label_NotOnLine->setText(QStringLiteral("不在线单元: ") + QString::number(Units - on));
+        check.Label_AllCell->setText(QStringLiteral("全部单元: ") + QString::number(Units));
+        paintStep(check.ProgressBar_LineChk, 45);
+        paintStep(check.ProgressBar_LineChk, 60);
+        check.ProgressBar_LineChk->setValue(0);
+    });
+    Timing::setScale(0.02);
+    const Times lineCheck = measure([&](int run) {
         link.Await(Tag::LineCheck);
-        QElapsedTimer t;
-        t.start();
         link.SPCommReceiveData(reply(run));
-        lineCheck.append(t.nsecsElapsed() - 2'000'000);
-        QCoreApplication::processEvents();
-    }
+    });
     Timing::setScale(1.0);
 
-    // What one forced paint of the whole main window costs here, for comparison.
-    QList<qint64> windowPaint;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        vote.repaint();
-        windowPaint.append(t.nsecsElapsed());
-    }
-
-    const double base = median(baseline);
-    qInfo("baseline (bare table, 500 rows): %.2f ms", base);
-    qInfo("sign-in reply, 500 units:        %.2f ms  (ratio %.2f); with the paint after it %.2f ms",
-          median(signIn), median(signIn) / base, median(signInPaint));
-    qInfo("line-check reply, 500 units:     %.2f ms  (ratio %.2f), waits excluded", median(lineCheck),
-          median(lineCheck) / base);
-    qInfo("one forced paint of the main window: %.2f ms", median(windowPaint));
+    qInfo("sign-in, real-time display: %.2f ms, with the paint %.2f ms; bare %.2f / %.2f ms",
+          Bench::median(live.work), Bench::median(live.paint), Bench::median(bareLive.work),
+          Bench::median(bareLive.paint));
+    qInfo("sign-in at the end: %.2f ms, with the paint %.2f ms; bare %.2f / %.2f ms", Bench::median(end.work),
+          Bench::median(end.paint), Bench::median(bareEnd.work), Bench::median(bareEnd.paint));
+    qInfo("line check: %.2f ms, with the paint %.2f ms; bare %.2f / %.2f ms", Bench::median(lineCheck.work),
+          Bench::median(lineCheck.paint), Bench::median(bareCheck.work), Bench::median(bareCheck.paint));
+    Bench::row("sign-in reply, 500 units, real-time display, with the paint", Bench::median(live.paint),
+               Bench::median(bareLive.paint), "ms", "<= 5 ms, <= 2x");
+    Bench::row("sign-in reply, 500 units, real-time display, handler alone", Bench::median(live.work),
+               Bench::median(bareLive.work), "ms", "-");
+    Bench::row("sign-in reply at the end, 500 units (waits cut), with the paint", Bench::median(end.paint),
+               Bench::median(bareEnd.paint), "ms", "<= 5 ms");
+    Bench::row("line-check reply, 500 units (waits cut), with the paint", Bench::median(lineCheck.paint),
+               Bench::median(bareCheck.paint), "ms", "<= 5 ms");
     QVERIFY(app.state.SignInDone);
 }
 

@@ -1,6 +1,10 @@
 // The detail list refreshed from a 500-unit reply with names, against the
-// same rows written cell by cell into an item table (the old grid's way).
+// same rows written cell by cell into an item table of the same size (the old
+// grid's way), sized once, with the names at hand; each with one paint.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_viewgrid
 
+#include "BenchKit.h"
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
@@ -16,6 +20,11 @@
 
 namespace {
 constexpr int Units = 500;
+constexpr int Runs = 25;
+double g_detail = 0;
+double g_detailWork = 0;
+double g_table = 0;
+QSize g_gridSize(620, 460);
 
 QByteArray pollReply(int round)
 {
@@ -43,23 +52,29 @@ class BenchViewGrid final : public QObject
     }
 
     // One poll reply after another into the list, painted or not.
-    static void refreshes(bool paint)
+    static double refreshes(bool paint)
     {
         Tessaro app;
         app.state.LanguageCode = QStringLiteral("1");
         TFrm_ViewGrid &grid = app.viewGrid();
         if (paint) {
             grid.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+            if (!QTest::qWaitForWindowExposed(&grid))
+                return 0;
+            g_gridSize = grid.StringGrid_VoteResultList->size();
         }
-        int round = 0;
-        QBENCHMARK {
+        QList<double> times;
+        for (int round = 1; round <= Runs; ++round) {
+            QCoreApplication::processEvents();
             app.link().Await(QStringLiteral("SerchSpk"));
-            app.link().SPCommReceiveData(pollReply(++round));
+            const Bench::Clock clock;
+            app.link().SPCommReceiveData(pollReply(round));
             grid.ShowVoteDetail(Units);
             if (paint)
                 grid.StringGrid_VoteResultList->viewport()->repaint();
+            times << Bench::ms(clock.cpuNs());
         }
+        return Bench::median(times);
     }
 
 private Q_SLOTS:
@@ -74,39 +89,55 @@ private Q_SLOTS:
         setNames(true);
     }
 
-    void detailList() { refreshes(true); }
-    void detailListWithoutPaint() { refreshes(false); }
+    void detailList() { g_detail = refreshes(true); }
+    void detailListWithoutPaint() { g_detailWork = refreshes(false); }
     void namesOff()
     {
         setNames(false);
-        refreshes(false);
+        qInfo("names off, without paint: %.2f ms", refreshes(false));
         setNames(true);
     }
 
     void baselineItemTable()
     {
         StringGrid grid(4, nullptr);
-        grid.resize(620, 460);
+        grid.resize(g_gridSize);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         const QString section =
             ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
-        int round = 0;
-        QBENCHMARK {
-            const QByteArray reply = pollReply(++round);
-            grid.SetRowCount(2);
+        QStringList names;
+        for (int r = 1; r <= Units; ++r)
+            names << ReadIniText(Files::NameList, section, QString::number(r));
+        QList<double> times;
+        for (int round = 1; round <= Runs; ++round) {
+            QCoreApplication::processEvents();
+            const Bench::Clock clock;
+            const QByteArray reply = pollReply(round);
+            grid.setUpdatesEnabled(false);
+            grid.SetRowCount(Units + 1);
             for (int r = 1; r <= Units; ++r) {
-                grid.SetRowCount(r + 1);
                 const char b = reply.at(r - 1);
                 const QString choice = b == 0x3C ? QStringLiteral("赞成") : b == 0x38 ? QStringLiteral("反对")
                                                    : b == 0x1C ? QStringLiteral("弃权") : QStringLiteral("-");
                 grid.SetCell(0, r, QStringLiteral("   ") + QString::number(r));
-                grid.SetCell(1, r, QStringLiteral("   ") + ReadIniText(Files::NameList, section, QString::number(r)));
+                grid.SetCell(1, r, QStringLiteral("   ") + names.at(r - 1));
                 grid.SetCell(2, r, QStringLiteral("   ") + (choice == QLatin1String("-") ? choice : QStringLiteral("是")));
                 grid.SetCell(3, r, QStringLiteral("   ") + choice);
             }
+            grid.setUpdatesEnabled(true);
             grid.viewport()->repaint();
+            times << Bench::ms(clock.cpuNs());
         }
+        g_table = Bench::median(times);
+    }
+
+    void cleanupTestCase()
+    {
+        qInfo("detail list: %.2f ms with the paint, %.2f ms without; item table %.2f ms", g_detail, g_detailWork,
+              g_table);
+        Bench::row("detail list, 500-unit poll reply with names, with the paint", g_detail, g_table, "ms",
+                   "<= 1x item table");
     }
 };
 

@@ -4,16 +4,33 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <atomic>
 #include <optional>
 #include <unistd.h>
 
 namespace {
 QString g_root;
+std::atomic<int> g_generation{0};
+// Names resolved once: looking each one up again costs a system call per
+// settings read. Only names found on disk are kept, so a file that appears
+// later (in any letter case) is still found.
+QMutex g_namesMutex;
+QHash<QString, QString> g_names;
+
+void rootChanged()
+{
+    const QMutexLocker lock(&g_namesMutex);
+    g_names.clear();
+    g_generation.fetch_add(1, std::memory_order_release);
+}
 
 bool folderWritable(const QString &folder)
 {
@@ -88,6 +105,7 @@ QString init(const QString &appDir)
     // template stays as shipped even for a user who could write it (root).
     if (QFileInfo(beside).isDir() && folderWritable(beside)) {
         g_root = beside;
+        rootChanged();
         removeStaleTemporaries();
         return g_root;
     }
@@ -101,6 +119,7 @@ QString init(const QString &appDir)
     // The database beside the settings holds the password hashes: private.
     QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     g_root = user;
+    rootChanged();
     removeStaleTemporaries();
     return g_root;
 }
@@ -120,6 +139,7 @@ bool initAt(const QString &folder, const QString &appDir, QString *error)
     if (!shipped.isEmpty() && QDir(shipped).absolutePath() != target)
         seedCopy(shipped, target);
     g_root = target;
+    rootChanged();
     removeStaleTemporaries();
     return true;
 }
@@ -141,6 +161,12 @@ int removeStaleTemporaries()
 void setRoot(const QString &folder)
 {
     g_root = QDir(folder).absolutePath();
+    rootChanged();
+}
+
+int generation()
+{
+    return g_generation.load(std::memory_order_acquire);
 }
 
 QString root()
@@ -148,7 +174,9 @@ QString root()
     return g_root;
 }
 
-QString path(const QString &relative)
+namespace {
+// Resolves afresh; found tells whether a file or folder of that name is there.
+QString resolve(const QString &relative, bool *found)
 {
     QString rel = relative;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -157,9 +185,39 @@ QString path(const QString &relative)
     if (rel.startsWith(QLatin1String("DataBase/"), Qt::CaseInsensitive))
         rel.remove(0, 9);
     const QString exact = g_root + QLatin1Char('/') + rel;
-    if (rel.isEmpty() || ::access(QFile::encodeName(exact).constData(), F_OK) == 0)
+    if (rel.isEmpty() || ::access(QFile::encodeName(exact).constData(), F_OK) == 0) {
+        *found = true;
         return exact;
-    return resolveIgnoringCase(rel).value_or(exact);
+    }
+    const std::optional<QString> other = resolveIgnoringCase(rel);
+    *found = other.has_value();
+    return other.value_or(exact);
+}
+
+QString resolveAndKeep(const QString &relative)
+{
+    bool found = false;
+    const QString resolved = resolve(relative, &found);
+    if (found)
+        g_names.insert(relative, resolved);
+    return resolved;
+}
+} // namespace
+
+QString path(const QString &relative)
+{
+    const QMutexLocker lock(&g_namesMutex);
+    const auto it = g_names.constFind(relative);
+    if (it != g_names.constEnd())
+        return *it;
+    return resolveAndKeep(relative);
+}
+
+QString resolveAgain(const QString &relative)
+{
+    const QMutexLocker lock(&g_namesMutex);
+    g_names.remove(relative);
+    return resolveAndKeep(relative);
 }
 
 } // namespace DataRoot

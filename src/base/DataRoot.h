@@ -34,7 +34,15 @@ QString root();
 // Absolute path of a file given relative to the data root. A leading
 // "DataBase\" or "DataBase/" (the form the old program used) is accepted.
 // When the name as written does not exist, an entry that differs only in
-// letter case is used.
+// letter case is used. A name found once is not looked up on disk again: after
+// a file operation on the returned path fails, ask resolveAgain().
 QString path(const QString &relative);
+
+// Looks the name up on disk again (the file was renamed, removed, or now
+// exists in another letter case) and returns what path() returns from now on.
+QString resolveAgain(const QString &relative);
+
+// Changes whenever the root does; lets callers drop what they keep per file.
+int generation();
 
 } // namespace DataRoot

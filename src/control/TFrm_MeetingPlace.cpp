@@ -10,6 +10,7 @@
 #include "delegates/NameList.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
+#include "store/IniDocument.h"
 #include "store/IniFile.h"
 #include "store/SettingRanges.h"
 
@@ -329,7 +330,24 @@ void TFrm_MeetingPlace::setStatus(const QString &text)
     Label_Status->setText(text);
 }
 
+TFrm_MeetingPlace::PanelFiles TFrm_MeetingPlace::panelFiles()
+{
+    PanelFiles files;
+    files.settings = IniCache::snapshot(Files::Settings);
+    const auto names = IniCache::snapshot(Files::NameList);
+    if (names->value(QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb")) == QLatin1String("1")) {
+        files.names = names;
+        files.section = names->value(QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
+    }
+    return files;
+}
+
 void TFrm_MeetingPlace::PaintUnit(int unit, const QColor &colour)
+{
+    PaintUnit(unit, colour, panelFiles());
+}
+
+void TFrm_MeetingPlace::PaintUnit(int unit, const QColor &colour, const PanelFiles &files)
 {
     UnitPanelBox *panel = UnitPanel(quint8(unit));
     const QString n = QString::number(unit);
@@ -337,14 +355,14 @@ void TFrm_MeetingPlace::PaintUnit(int unit, const QColor &colour)
     const QPoint design = SeatMap::DesignPosition(panel->number());
     int x = 0;
     int y = 0;
-    if (!TryStrToInt(ReadIniText(Files::Settings, kCellPlace, n + QLatin1Char('X')), &x))
+    if (!TryStrToInt(files.settings->value(kCellPlace, n + QLatin1Char('X')), &x))
         x = design.x();
-    if (!TryStrToInt(ReadIniText(Files::Settings, kCellPlace, n + QLatin1Char('Y')), &y))
+    if (!TryStrToInt(files.settings->value(kCellPlace, n + QLatin1Char('Y')), &y))
         y = design.y();
     QString caption = n;
-    if (ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("PlaceNameEnb")) == QLatin1String("1")) {
+    if (files.names && !files.section.isEmpty()) {
         // A seat without a name keeps its number rather than an empty box.
-        const QString name = NameList::CurrentDelegateName(unit);
+        const QString name = files.names->value(files.section, n);
         if (!name.isEmpty())
             caption = name;
     }
@@ -499,40 +517,51 @@ void TFrm_MeetingPlace::MeetingPlaceReply(int length)
     if (MapPhase != PhaseReports)
         return;
     const int chairmen = m_app.state.ChairmanCount;
+    const PanelFiles files = panelFiles();
     for (const SeatMap::ReportPair &pair : SeatMap::DecodeReports(reply, length, shownUnits())) {
         switch (pair.report) {
         case SeatMap::Report::AllClosed:
-            paintAllIdle();
-            paintOffline();
+            paintAllIdle(files);
+            paintOffline(files);
             for (quint8 u : ChairSpeakList.speaking(chairmen))
-                PaintUnit(u, Speaking);
+                PaintUnit(u, Speaking, files);
             break;
         case SeatMap::Report::Stopped:
-            PaintUnit(pair.unit, Idle);
+            PaintUnit(pair.unit, Idle, files);
             ChairSpeakList.remove(pair.unit, chairmen);
             break;
         case SeatMap::Report::Speaks:
-            PaintUnit(pair.unit, Speaking);
+            PaintUnit(pair.unit, Speaking, files);
             ChairSpeakList.add(pair.unit, chairmen);
             break;
-        case SeatMap::Report::Applies: PaintUnit(pair.unit, Applies); break;
-        case SeatMap::Report::Next: PaintUnit(pair.unit, Next); break;
+        case SeatMap::Report::Applies: PaintUnit(pair.unit, Applies, files); break;
+        case SeatMap::Report::Next: PaintUnit(pair.unit, Next, files); break;
         }
     }
 }
 
 void TFrm_MeetingPlace::paintAllIdle()
 {
+    paintAllIdle(panelFiles());
+}
+
+void TFrm_MeetingPlace::paintAllIdle(const PanelFiles &files)
+{
     for (int n = 1; n <= shownUnits(); ++n)
-        PaintUnit(n, Idle);
+        PaintUnit(n, Idle, files);
 }
 
 void TFrm_MeetingPlace::paintOffline()
 {
+    paintOffline(panelFiles());
+}
+
+void TFrm_MeetingPlace::paintOffline(const PanelFiles &files)
+{
     // A line check answers for more units than the hall has.
     for (quint8 u : std::as_const(OfflineList))
         if (u >= 1 && u <= shownUnits())
-            PaintUnit(u, Offline);
+            PaintUnit(u, Offline, files);
 }
 
 bool TFrm_MeetingPlace::typedUnit(int *unit)

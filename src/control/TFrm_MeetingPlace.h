@@ -6,6 +6,11 @@
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <memory>
+
+namespace Ini {
+class Document;
+}
 
 class QCheckBox;
 class QFrame;
@@ -156,6 +161,16 @@ private:
     bool typedUnit(int *unit);
     // Open or close the typed unit unless it is off line.
     void switchTypedUnit(quint8 command, const QColor &colour, const QString &statusText);
+    // What placing and naming panels reads, read once per reply.
+    struct PanelFiles {
+        std::shared_ptr<const Ini::Document> settings;
+        std::shared_ptr<const Ini::Document> names; // null: names off
+        QString section;
+    };
+    static PanelFiles panelFiles();
+    void PaintUnit(int unit, const QColor &colour, const PanelFiles &files);
+    void paintAllIdle(const PanelFiles &files);
+    void paintOffline(const PanelFiles &files);
     void paintAllIdle();
     // The units found off line that the map has.
     void paintOffline();

@@ -28,6 +28,20 @@ QString NameOf(const QString &section, int number)
     return nameListValue(section, QString::number(number));
 }
 
+QStringList NamesOf(const QString &section, int count)
+{
+    QStringList names;
+    if (section.isEmpty() || count <= 0) {
+        names.resize(qMax(0, count));
+        return names;
+    }
+    QStringList keys;
+    keys.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        keys.append(QString::number(n));
+    return ReadIniTexts(Files::NameList, section, keys);
+}
+
 QString CurrentDelegateName(int unit)
 {
     return NameOf(CurrentDelegateSection(), unit);

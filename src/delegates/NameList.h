@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // The delegate and candidate name lists of the name-list file, read through
@@ -18,6 +19,9 @@ QString CurrentDelegateSection();
 // The name stored for unit (or candidate) number in section; empty when missing.
 // Num is not consulted: keys above it still count.
 QString NameOf(const QString &section, int number);
+// Names 1 … count of section in one read: index 0 is unit 1. A reply handler
+// takes them once, not once per unit.
+QStringList NamesOf(const QString &section, int count);
 // The name of the unit in the current delegate list.
 QString CurrentDelegateName(int unit);
 // NameEnb/SignInNameEnb is exactly "1" (trimmed).

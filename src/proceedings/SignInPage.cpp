@@ -302,11 +302,11 @@ void SignInPage::SignInReply(int length)
     audience->setUpdatesEnabled(false);
     grid->SetRowCount(qMax(2, n + 1));
     audience->SetRowCount(qMax(2, n + 1));
+    view.MarkNameLabels(QByteArrayView(reply.constData(), n));
+    const QStringList names = namesOn ? NameList::NamesOf(section, n) : QStringList();
     for (int r = 1; r <= n; ++r) {
         const bool in = reply.at(r - 1) != 0;
-        view.MarkNameLabel(in ? 1 : 0, r);
-        const QString cells[3] = {kPad + QString::number(r),
-                                  kPad + (namesOn ? NameList::NameOf(section, r) : QString()), in ? yes : no};
+        const QString cells[3] = {kPad + QString::number(r), kPad + names.value(r - 1), in ? yes : no};
         for (int c = 0; c < 3; ++c) {
             grid->SetCell(c, r, cells[c]);
             audience->SetCell(c, r, cells[c]);

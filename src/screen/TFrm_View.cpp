@@ -491,6 +491,16 @@ void TFrm_View::MarkNameLabel(quint8 state, int number)
     setTextColour(l, state == 1 ? c : QColor(128, 128, 128));
 }
 
+void TFrm_View::MarkNameLabels(QByteArrayView states)
+{
+    const int n = qMin(int(states.size()), int(ViewGeometry::NameLabels));
+    if (n <= 0)
+        return;
+    const QColor c = storedColour("ScreenFontColor");
+    for (int number = 1; number <= n; ++number)
+        setTextColour(NameLabel(number), states.at(number - 1) != 0 ? c : QColor(128, 128, 128));
+}
+
 bool TFrm_View::eventFilter(QObject *watched, QEvent *event)
 {
     // Handled where it arrives and consumed, so it is not seen again by the window.

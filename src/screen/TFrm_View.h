@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayView>
+
 #include <QWidget>
 #include <array>
 
@@ -31,6 +33,9 @@ public:
     void ShowVoteGrid(int mode);
     // Stored colour when state is 1, grey otherwise; numbers outside 1–24 ignored.
     void MarkNameLabel(quint8 state, int number);
+    // The same for units 1, 2, … from one reply (non-zero: state 1), with the
+    // stored colour read once.
+    void MarkNameLabels(QByteArrayView states);
     // Lab_1 … Lab_24; null outside 1–24.
     QLabel *NameLabel(int number) const;
 

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 
 // One INI file held as its raw bytes plus an index of them, following the
@@ -89,4 +90,13 @@ QString readUncached(const QString &absolutePath, QStringView section, QStringVi
 namespace IniCache {
 // Forgets every parsed file, as a restart would (tests).
 void clear();
+
+// Applies the change notices the system holds now. A change made by another
+// program is otherwise seen moments later; after changing a file by other
+// means than WriteIniText, call this and the next read sees the change.
+void takeNotices();
+
+// The file as it is now, for many look-ups without going back to the cache:
+// a reply handler's names and settings. Empty when the file is missing.
+std::shared_ptr<const Ini::Document> snapshot(const QString &file);
 } // namespace IniCache

@@ -17,15 +17,26 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 // Each read must see the file as it is on disk now, yet parsing a name list on
-// every caption would be slow. So a parsed file is kept per path and trusted
-// only while stat() shows the very same file: same inode, size, change and
-// modification times to the nanosecond. File times advance in coarse steps, so
-// a file changed within the last moments could change again without its times
-// moving; such a file is compared byte for byte until it has aged.
+// every caption would be slow, and on this kind of machine even one system
+// call per read costs more than the look-up. So a parsed file is kept per name
+// and trusted without asking the system while the kernel's change notices
+// (inotify on its folder) report nothing for it. A notice, or a folder that
+// cannot be watched, sends the next read to stat(): the parse stays only while
+// it shows the very same file (inode, size, change and modification times to
+// the nanosecond). File times advance in coarse steps, so a file changed within
+// the last moments could change again without its times moving; such a file
+// is compared byte for byte until it has aged.
+//
+// Notices are taken by a small thread, so a change made outside the program is
+// seen moments after it was made; writes through this file are seen at once.
 
 namespace {
 
@@ -65,26 +76,192 @@ qint64 nowNs()
 }
 
 struct Entry {
+    QString path;      // as resolved from the data root
     QByteArray native; // the path for the system calls
-    FileId id;
+    QByteArray folder; // its folder and name, as change notices name them
+    QByteArray name;
+    int watch = -1;     // the folder's watch; -1: none
+    bool fresh = false; // watched, and no notice since the last check
     bool racy = true;
-    std::shared_ptr<const Ini::Document> doc;
+    FileId id;
+    std::shared_ptr<const Ini::Document> doc; // null: no such file
 };
 
 QMutex g_mutex;
-QHash<QString, Entry> g_cache;
+QHash<QString, Entry> g_cache; // by the name the caller gave
+int g_rootGeneration = -1;
+
+// The kernel's change notices for the folders of cached files. Everything here
+// runs under g_mutex, on the notice thread as on the callers' threads, so a
+// notice read from the kernel is applied before anyone else can ask.
+class Notices final
+{
+    Q_DISABLE_COPY_MOVE(Notices)
+public:
+    Notices() = default;
+    ~Notices()
+    {
+        if (m_thread.joinable()) {
+            const quint64 one = 1;
+            (void)!::write(m_stop, &one, sizeof one);
+            m_thread.join();
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_stop >= 0)
+            ::close(m_stop);
+    }
+
+    // The watch of folder; -1 when it cannot be watched.
+    int watch(const QByteArray &folder)
+    {
+        if (!start())
+            return -1;
+        const auto it = m_folders.constFind(folder);
+        if (it != m_folders.constEnd())
+            return *it;
+        constexpr uint32_t mask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO
+                                  | IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        const int wd = ::inotify_add_watch(m_fd, folder.constData(), mask);
+        if (wd >= 0)
+            m_folders.insert(folder, wd);
+        return wd;
+    }
+
+    // Applies every notice the kernel holds now.
+    void drain()
+    {
+        if (m_fd < 0)
+            return;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
+                apply(*e);
+                at += ssize_t(sizeof(inotify_event)) + e->len;
+            }
+        }
+    }
+
+private:
+    bool start()
+    {
+        if (m_fd >= 0)
+            return true;
+        if (m_failed)
+            return false;
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        m_stop = ::eventfd(0, EFD_CLOEXEC);
+        if (m_fd < 0 || m_stop < 0) {
+            m_failed = true;
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = -1;
+            return false;
+        }
+        m_thread = std::thread([this] { run(); });
+        return true;
+    }
+
+    void run()
+    {
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop, POLLIN, 0}};
+        for (;;) {
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (fds[1].revents)
+                return;
+            if (fds[0].revents) {
+                const QMutexLocker lock(&g_mutex);
+                drain();
+            }
+        }
+    }
+
+    static void forget(const inotify_event &e, bool anyName)
+    {
+        const QByteArray name(e.name, qsizetype(qstrnlen(e.name, e.len)));
+        const bool created = e.mask & (IN_CREATE | IN_MOVED_TO);
+        for (Entry &entry : g_cache) {
+            if (entry.watch != e.wd)
+                continue;
+            // A missing file may appear under another letter case.
+            if (anyName || entry.name == name || (!entry.doc && created))
+                entry.fresh = false;
+        }
+    }
+
+    void apply(const inotify_event &e)
+    {
+        if (e.mask & IN_Q_OVERFLOW) {
+            for (Entry &entry : g_cache)
+                entry.fresh = false;
+            return;
+        }
+        if (e.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+            forget(e, true);
+            // The folder's path no longer leads here: watch it afresh.
+            for (auto it = m_folders.begin(); it != m_folders.end();) {
+                if (*it == e.wd)
+                    it = m_folders.erase(it);
+                else
+                    ++it;
+            }
+            for (Entry &entry : g_cache) {
+                if (entry.watch == e.wd)
+                    entry.watch = -1;
+            }
+            if (!(e.mask & IN_IGNORED))
+                ::inotify_rm_watch(m_fd, e.wd);
+            return;
+        }
+        forget(e, e.len == 0);
+    }
+
+    int m_fd = -1;
+    int m_stop = -1;
+    bool m_failed = false;
+    QHash<QByteArray, int> m_folders;
+    std::thread m_thread;
+};
+
+// Declared after the cache: stopped before the cache goes away.
+Notices g_notices;
 
 bool isRacy(const FileId &id, qint64 checkedAt)
 {
     return std::max(ns(id.mtime), ns(id.ctime)) >= checkedAt - RacyWindowNs;
 }
 
-void remember(const QString &path, const QByteArray &native, const FileId &id, qint64 checkedAt,
-              std::shared_ptr<const Ini::Document> doc)
+// Another data root (tests, --data) names other files.
+void followRoot()
 {
-    if (g_cache.size() >= MaxCachedFiles && !g_cache.contains(path))
+    const int generation = DataRoot::generation();
+    if (generation != g_rootGeneration) {
         g_cache.clear();
-    g_cache.insert(path, Entry{native, id, isRacy(id, checkedAt), std::move(doc)});
+        g_rootGeneration = generation;
+    }
+}
+
+Entry &entryFor(const QString &file, const QString &path)
+{
+    if (g_cache.size() >= MaxCachedFiles && !g_cache.contains(file))
+        g_cache.clear();
+    Entry &e = g_cache[file];
+    if (e.path != path || e.native.isEmpty()) {
+        e = Entry{};
+        e.path = path;
+        e.native = QFile::encodeName(path);
+        const qsizetype slash = e.native.lastIndexOf('/');
+        e.folder = slash > 0 ? e.native.left(slash) : QByteArrayLiteral("/");
+        e.name = e.native.mid(slash + 1);
+    }
+    return e;
 }
 
 enum class Load { Ok, Missing, Failed };
@@ -122,43 +299,81 @@ Load readFile(const QByteArray &nativePath, QByteArray *bytes, FileId *id)
     return result;
 }
 
-// The current parse of the file at path; null when it is missing. With
-// failed set, the file exists but could not be read.
-std::shared_ptr<const Ini::Document> current(const QString &path, bool *failed = nullptr)
+// A file reached through a link changes in another folder than the one
+// watched: it is checked on every read.
+bool isLink(const QByteArray &native)
 {
-    if (failed)
-        *failed = false;
-    const auto it = g_cache.constFind(path);
-    const QByteArray native = it != g_cache.constEnd() ? it->native : QFile::encodeName(path);
+    struct stat st{};
+    return ::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Brings the entry up to the file on disk.
+Load check(Entry &e)
+{
+    // Watched before looking: a change from here on sends a notice.
+    if (e.watch < 0)
+        e.watch = g_notices.watch(e.folder);
+    e.fresh = e.watch >= 0 && !isLink(e.native);
     struct stat st{};
     const qint64 checkedAt = nowNs();
-    if (::stat(native.constData(), &st) != 0) {
+    if (::stat(e.native.constData(), &st) != 0) {
         const int error = errno;
-        g_cache.remove(path);
-        if (failed)
-            *failed = error != ENOENT;
-        return {};
+        e.doc.reset();
+        e.id = FileId{};
+        return error == ENOENT ? Load::Missing : Load::Failed;
     }
-    if (it != g_cache.constEnd() && !it->racy && it->id == FileId::of(st))
-        return it->doc;
+    if (e.doc && !e.racy && e.id == FileId::of(st))
+        return Load::Ok;
 
     QByteArray bytes;
     FileId id;
-    const Load load = readFile(native, &bytes, &id);
+    const Load load = readFile(e.native, &bytes, &id);
     if (load != Load::Ok) {
-        g_cache.remove(path);
+        e.doc.reset();
+        e.id = FileId{};
+        return load;
+    }
+    if (!e.doc || e.doc->bytes() != bytes)
+        e.doc = std::make_shared<const Ini::Document>(std::move(bytes));
+    e.id = id;
+    e.racy = isRacy(id, checkedAt);
+    return Load::Ok;
+}
+
+// The current parse of file; null when it is missing. With failed set, the
+// file exists but could not be read. A fresh entry answers without a system
+// call; a write passes mustCheck, as it edits the file as it is now.
+std::shared_ptr<const Ini::Document> current(const QString &file, bool mustCheck, bool *failed = nullptr,
+                                             QString *resolved = nullptr)
+{
+    if (failed)
+        *failed = false;
+    followRoot();
+    const auto it = g_cache.find(file);
+    if (it != g_cache.end() && it->fresh && !mustCheck) {
+        if (resolved)
+            *resolved = it->path;
+        return it->doc;
+    }
+    QString path = DataRoot::path(file);
+    Load load = check(entryFor(file, path));
+    if (load == Load::Missing) {
+        // Renamed, removed, or there now in another letter case.
+        const QString again = DataRoot::resolveAgain(file);
+        if (again != path) {
+            path = again;
+            load = check(entryFor(file, path));
+        }
+    }
+    if (resolved)
+        *resolved = path;
+    if (load == Load::Failed) {
+        g_cache.remove(file);
         if (failed)
-            *failed = load == Load::Failed;
+            *failed = true;
         return {};
     }
-    std::shared_ptr<const Ini::Document> doc;
-    const auto again = g_cache.constFind(path);
-    if (again != g_cache.constEnd() && again->doc->bytes() == bytes)
-        doc = again->doc;
-    else
-        doc = std::make_shared<const Ini::Document>(std::move(bytes));
-    remember(path, native, id, checkedAt, doc);
-    return doc;
+    return g_cache.value(file).doc;
 }
 
 } // namespace
@@ -169,21 +384,32 @@ void clear()
     const QMutexLocker lock(&g_mutex);
     g_cache.clear();
 }
+
+void takeNotices()
+{
+    const QMutexLocker lock(&g_mutex);
+    g_notices.drain();
+}
+
+std::shared_ptr<const Ini::Document> snapshot(const QString &file)
+{
+    const QMutexLocker lock(&g_mutex);
+    auto doc = current(file, false);
+    return doc ? doc : std::make_shared<const Ini::Document>();
+}
 } // namespace IniCache
 
 QString ReadIniText(const QString &file, const QString &section, const QString &key)
 {
-    const QString path = DataRoot::path(file);
     const QMutexLocker lock(&g_mutex);
-    const auto doc = current(path);
+    const auto doc = current(file, false);
     return doc ? doc->value(section, key) : QString();
 }
 
 QStringList ReadIniTexts(const QString &file, const QString &section, const QStringList &keys)
 {
-    const QString path = DataRoot::path(file);
     const QMutexLocker lock(&g_mutex);
-    const auto doc = current(path);
+    const auto doc = current(file, false);
     QStringList values;
     values.reserve(keys.size());
     for (const QString &key : keys)
@@ -193,10 +419,10 @@ QStringList ReadIniTexts(const QString &file, const QString &section, const QStr
 
 bool WriteIniText(const QString &file, const QString &section, const QString &key, const QString &value)
 {
-    const QString path = DataRoot::path(file);
     const QMutexLocker lock(&g_mutex);
     bool failed = false;
-    const auto old = current(path, &failed);
+    QString path;
+    const auto old = current(file, true, &failed, &path);
     if (failed)
         return false; // a file we cannot read must not be replaced by a guess
     auto doc = std::make_shared<Ini::Document>(old ? *old : Ini::Document());
@@ -205,17 +431,28 @@ bool WriteIniText(const QString &file, const QString &section, const QString &ke
     if (old && doc->bytes() == old->bytes())
         return true;
 
+    // Other names for the same file look again.
+    for (Entry &e : g_cache) {
+        if (e.path == path)
+            e.fresh = false;
+    }
     const qint64 checkedAt = nowNs();
     if (!AtomicWrite::write(path, doc->bytes())) {
-        g_cache.remove(path);
+        g_cache.remove(file);
         return false;
     }
-    const QByteArray native = QFile::encodeName(path);
+    Entry &e = entryFor(file, path);
     struct stat st{};
-    if (::stat(native.constData(), &st) == 0)
-        remember(path, native, FileId::of(st), checkedAt, std::move(doc));
-    else
-        g_cache.remove(path);
+    if (::stat(e.native.constData(), &st) == 0) {
+        e.id = FileId::of(st);
+        e.racy = isRacy(e.id, checkedAt);
+        e.doc = std::move(doc);
+        if (e.watch < 0)
+            e.watch = g_notices.watch(e.folder);
+        e.fresh = e.watch >= 0 && !isLink(e.native);
+    } else {
+        g_cache.remove(file);
+    }
     return true;
 }
 

@@ -7,7 +7,9 @@
 // file moves between this program and the old one both ways. A file is named
 // relative to the data root ("ChSet.mdb"; "DataBase\ChSet.mdb" is accepted).
 // Nothing is cached in a way the caller could see: a value written by another
-// window or an editor outside the program is read at the next call.
+// window is read at the next call, one written by an editor outside the
+// program as soon as the system has told of the change (moments; see
+// IniCache::takeNotices).
 
 namespace Files {
 inline const QString Settings = QStringLiteral("ChSet.mdb");

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void chosenRoot();
     void dataOption();
     void dataOptionThatCannotBeWritten();
+    void nameResolvedAgainAfterFailure();
     void saveDialogsProposeAFolderThatExists();
 
 private:
@@ -117,6 +118,33 @@ void TestDataRoot::dataOptionThatCannotBeWritten()
     QVERIFY(!DataRoot::initAt(file + QStringLiteral("/DataBase"), scratch.path(), &error));
     QVERIFY(error.contains(QLatin1String("a-file")));
     QCOMPARE(DataRoot::root(), before);
+}
+
+// A name is looked up on disk once; when the file has gone from there, asking
+// again finds it under its new letter case, and path() follows from then on.
+void TestDataRoot::nameResolvedAgainAfterFailure()
+{
+    QTemporaryDir dir;
+    DataRoot::setRoot(dir.path());
+    put(dir.filePath(QStringLiteral("Lang/English.lng")), "a");
+    const QString first = DataRoot::path(QStringLiteral("DataBase\\lang\\english.lng"));
+    QCOMPARE(first, dir.filePath(QStringLiteral("Lang/English.lng")));
+
+    QVERIFY(QFile::rename(first, dir.filePath(QStringLiteral("Lang/ENGLISH.LNG"))));
+    const QString again = DataRoot::resolveAgain(QStringLiteral("DataBase\\lang\\english.lng"));
+    QCOMPARE(again, dir.filePath(QStringLiteral("Lang/ENGLISH.LNG")));
+    QCOMPARE(DataRoot::path(QStringLiteral("DataBase\\lang\\english.lng")), again);
+
+    // A missing name is never kept: once the file is there, it is found.
+    const QString missing = DataRoot::path(QStringLiteral("seat.bmp"));
+    QCOMPARE(missing, dir.filePath(QStringLiteral("seat.bmp")));
+    put(dir.filePath(QStringLiteral("Seat.bmp")), "b");
+    QCOMPARE(DataRoot::path(QStringLiteral("seat.bmp")), dir.filePath(QStringLiteral("Seat.bmp")));
+
+    // Another root forgets every name.
+    QTemporaryDir other;
+    DataRoot::setRoot(other.path());
+    QCOMPARE(DataRoot::path(QStringLiteral("seat.bmp")), other.filePath(QStringLiteral("seat.bmp")));
 }
 
 // A user without a documents folder gets the home folder proposed: a folder

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -29,6 +30,14 @@ QString fromGb(const QByteArray &bytes)
 }
 
 const QString TestFile = QStringLiteral("Test.ini");
+
+// Written as an editor would, without telling the reader.
+void putRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
 
 QStringList folderEntries(const QString &dir)
 {
@@ -72,6 +81,10 @@ private slots:
     void externalChange();
     void externalEditKeepingTimesAfterCacheAged();
     void writeKeepsExternalChange();
+    void renamedFileFoundAgain_data();
+    void renamedFileFoundAgain();
+    void missingFileAppearsInOtherCase();
+    void linkedFileChangedElsewhere();
 
     void langTextFollowsMenuFileName();
     void langTextMissingPieces();
@@ -524,34 +537,45 @@ void TestIniFile::externalChange_data()
 {
     QTest::addColumn<QByteArray>("replacement");
     QTest::addColumn<bool>("viaRename");
+    QTest::addColumn<bool>("noticeTaken"); // else the reader's own thread takes it
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("in place, other size") << QByteArray("[A]\r\nk=22\r\n") << false << "22";
-    QTest::newRow("in place, same size") << QByteArray("[A]\r\nk=2\r\n") << false << "2";
-    QTest::newRow("renamed over, same size") << QByteArray("[A]\r\nk=3\r\n") << true << "3";
-    QTest::newRow("removed") << QByteArray() << false << "";
+    for (const bool taken : {true, false}) {
+        const char *how = taken ? "notice taken" : "notice on its way";
+        QTest::addRow("in place, other size, %s", how) << QByteArray("[A]\r\nk=22\r\n") << false << taken << "22";
+        QTest::addRow("in place, same size, %s", how) << QByteArray("[A]\r\nk=2\r\n") << false << taken << "2";
+        QTest::addRow("renamed over, same size, %s", how) << QByteArray("[A]\r\nk=3\r\n") << true << taken << "3";
+        QTest::addRow("removed, %s", how) << QByteArray() << false << taken << "";
+    }
 }
 
 void TestIniFile::externalChange()
 {
     QFETCH(QByteArray, replacement);
     QFETCH(bool, viaRename);
+    QFETCH(bool, noticeTaken);
     QFETCH(QString, expected);
     TestData data(false);
     data.write(TestFile, "[A]\r\nk=1\r\n");
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("1"));
     QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("1"));
 
     if (replacement.isEmpty()) {
         QVERIFY(QFile::remove(data.file(TestFile)));
     } else if (viaRename) {
-        data.write(QStringLiteral("other"), replacement);
+        putRaw(data.file(QStringLiteral("other")), replacement);
         QVERIFY(::rename(QFile::encodeName(data.file(QStringLiteral("other"))).constData(),
                          QFile::encodeName(data.file(TestFile)).constData())
                 == 0);
     } else {
-        data.write(TestFile, replacement);
+        putRaw(data.file(TestFile), replacement);
     }
-    QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), expected);
+    if (noticeTaken) {
+        IniCache::takeNotices();
+        QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), expected);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), expected, 20000);
+    }
 }
 
 void TestIniFile::externalEditKeepingTimesAfterCacheAged()
@@ -583,6 +607,64 @@ void TestIniFile::writeKeepsExternalChange()
     data.write(TestFile, "[A]\r\nk=1\r\nj=2\r\n");
     QVERIFY(WriteIniText(TestFile, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("3")));
     QCOMPARE(data.read(TestFile), QByteArray("[A]\r\nk=3\r\nj=2\r\n"));
+}
+
+// A file found once is looked up again when it is no longer where it was:
+// renamed to another letter case, or replaced by one in another case.
+void TestIniFile::renamedFileFoundAgain_data()
+{
+    QTest::addColumn<QString>("renamedTo");
+    QTest::addColumn<bool>("keepOld");
+    QTest::newRow("renamed, other case") << "ENGLISH.LNG" << false;
+    QTest::newRow("renamed, exact case") << "english.lng" << false;
+    QTest::newRow("old one stays") << "ENGLISH.LNG" << true;
+}
+
+void TestIniFile::renamedFileFoundAgain()
+{
+    QFETCH(QString, renamedTo);
+    QFETCH(bool, keepOld);
+    TestData data(false);
+    data.write(Files::Settings, "[SysSet]\r\nMenuFileName=english.lng\r\n");
+    data.write(QStringLiteral("English.lng"), "[MenuOEM]\r\nAppTitle=first\r\n");
+    QCOMPARE(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")), QStringLiteral("first"));
+
+    putRaw(data.file(QStringLiteral("moved")), "[MenuOEM]\r\nAppTitle=second\r\n");
+    QVERIFY(QFile::rename(data.file(QStringLiteral("moved")), data.file(renamedTo)));
+    if (!keepOld)
+        QVERIFY(QFile::remove(data.file(QStringLiteral("English.lng"))));
+    IniCache::takeNotices();
+    // The name still leads to the old file while it is there.
+    QCOMPARE(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")),
+             keepOld ? QStringLiteral("first") : QStringLiteral("second"));
+    QCOMPARE(LanguageFileFound(), true);
+}
+
+void TestIniFile::missingFileAppearsInOtherCase()
+{
+    TestData data(false);
+    data.write(Files::Settings, "[SysSet]\r\nMenuFileName=english.lng\r\n");
+    QCOMPARE(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")), QString());
+    QCOMPARE(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")), QString());
+    putRaw(data.file(QStringLiteral("English.lng")), "[MenuOEM]\r\nAppTitle=late\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("AppTitle")),
+                              QStringLiteral("late"), 20000);
+}
+
+// A settings file that links to one in another folder changes where no
+// notice of the data folder reports it: it is still read as it is now.
+void TestIniFile::linkedFileChangedElsewhere()
+{
+    TestData data(false);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("real.ini"));
+    putRaw(target, "[A]\r\nk=1\r\n");
+    QVERIFY(QFile::link(target, data.file(TestFile)));
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("1"));
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("1"));
+    putRaw(target, "[A]\r\nk=22\r\n");
+    IniCache::takeNotices();
+    QCOMPARE(ReadIniText(TestFile, QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("22"));
 }
 
 void TestIniFile::langTextFollowsMenuFileName()

@@ -2,6 +2,7 @@
 
 #include "base/DataRoot.h"
 #include "store/DataModule.h"
+#include "store/IniDocument.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -79,9 +80,13 @@ TestData::~TestData()
 
 void TestData::write(const QString &name, const QByteArray &bytes) const
 {
-    QFile f(file(name));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    {
+        QFile f(file(name));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(bytes);
+    }
+    // The change, made as another program would, is seen by the next read.
+    IniCache::takeNotices();
 }
 
 QByteArray TestData::read(const QString &name) const

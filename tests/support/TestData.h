@@ -25,7 +25,8 @@ public:
     ~TestData();
     QString root() const { return m_dir.path(); }
     QString file(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
-    // Writes raw bytes to a file of the data folder.
+    // Writes raw bytes to a file of the data folder, as another program
+    // would; the settings reader has taken the system's notice of it.
     void write(const QString &name, const QByteArray &bytes) const;
     QByteArray read(const QString &name) const;
 
