@@ -95,6 +95,8 @@ void BenchSignIn::replies()
     ScriptedDialogs dialogs;
     TestData data;
     data.write(QStringLiteral("NamList.mdb"), nameList());
+    // A hall of 500 units: a reply that long is what the host should send.
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QString::number(Units));
     Tessaro app;
     HostLink &link = app.link();
     link.RunModel = RunModelName::WorkModel;
