@@ -6,7 +6,9 @@
 #include "app/TFormVote.h"
 #include "app/TFormWelcom.h"
 #include "link/TFormSelectSerial.h"
+#include "proceedings/SignInPage.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,4 +39,17 @@ inline void E2eStartUp(E2eFixture &f)
     QTest::mouseClick(splash.findChild<QLabel *>(QStringLiteral("Image")), Qt::LeftButton);
     QVERIFY(app.vote().isVisible());
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
+}
+
+// A sign-in run through its page: opened, units 1..units press their key, closed.
+inline void E2eSignIn(E2eFixture &f, int units)
+{
+    TFormVote &vote = f.app->vote();
+    vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
+    SignInPage &page = vote.signInPage();
+    QTest::mouseClick(page.Btn_SignInStart, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 30000);
+    f.sim(QStringLiteral("signin 1-%1").arg(units).toLatin1());
+    QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().right(2000).constData(), 30000);
 }

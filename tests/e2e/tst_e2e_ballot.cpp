@@ -44,16 +44,9 @@ private:
 void TestEndToEndBallot::ready(E2eFixture &f, int signedIn)
 {
     E2eStartUp(f);
-    TFormVote &vote = f.app->vote();
-    vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
-    SignInPage &signIn = vote.signInPage();
-    QTest::mouseClick(signIn.Btn_SignInStart, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 30000);
-    f.sim(QStringLiteral("signin 1-%1").arg(signedIn).toLatin1());
-    QTest::mouseClick(signIn.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().right(2000).constData(), 30000);
+    E2eSignIn(f, signedIn);
     QCOMPARE(int(f.app->state.SignedInCount), signedIn);
-    vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
+    f.app->vote().findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
 }
 
 void TestEndToEndBallot::startBallot(E2eFixture &f, int type, bool refresh)

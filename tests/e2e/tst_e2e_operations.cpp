@@ -58,15 +58,8 @@ private:
 void TestEndToEndOperations::ready(E2eFixture &f, int signedIn)
 {
     E2eStartUp(f);
-    TFormVote &vote = f.app->vote();
-    vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
-    SignInPage &signIn = vote.signInPage();
-    QTest::mouseClick(signIn.Btn_SignInStart, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 30000);
-    f.sim(QStringLiteral("signin 1-%1").arg(signedIn).toLatin1());
-    QTest::mouseClick(signIn.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().right(2000).constData(), 30000);
-    vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
+    E2eSignIn(f, signedIn);
+    f.app->vote().findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
 }
 
 int TestEndToEndOperations::startBallot(E2eFixture &f, int type, const QString &title, bool refresh)

@@ -32,14 +32,7 @@ private:
 
 void TestEndToEndTcp::signIn(E2eFixture &f, int units)
 {
-    TFormVote &vote = f.app->vote();
-    vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
-    SignInPage &page = vote.signInPage();
-    QTest::mouseClick(page.Btn_SignInStart, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in start"), 30000);
-    f.sim(QStringLiteral("signin 1-%1").arg(units).toLatin1());
-    QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().right(2000).constData(), 30000);
+    E2eSignIn(f, units);
     QCOMPARE(int(f.app->state.SignedInCount), units);
 }
 

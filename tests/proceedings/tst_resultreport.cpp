@@ -1,3 +1,4 @@
+#include "CsvRows.h"
 #include "TestData.h"
 
 #include "proceedings/ResultReport.h"
@@ -29,40 +30,6 @@ QList<ChartPoint> points(std::initializer_list<std::pair<QString, int>> labelled
     return out;
 }
 
-// The rows of a CSV export, read back by the rules it is written with.
-QList<QStringList> parseCsv(const QByteArray &bytes)
-{
-    QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
-                cell += text.at(++i);
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-            else
-                cell += c;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row << cell;
-            cell.clear();
-        } else if (c == QLatin1Char('\r') && text.mid(i, 2) == QLatin1String("\r\n")) {
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-            ++i;
-        } else {
-            cell += c;
-        }
-    }
-    return rows;
-}
 } // namespace
 
 class TestResultReport final : public QObject
@@ -321,7 +288,7 @@ void TestResultReport::csvRoundTrip()
     const QByteArray csv = ResultsCsv({vote, earlier, grading}, true);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     QVERIFY(csv.endsWith("\r\n"));
-    const QList<QStringList> rows = parseCsv(csv);
+    const QList<QStringList> rows = CsvRows(csv);
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0).size(), 14);
     QCOMPARE(rows.at(0).first(), QStringLiteral("编号"));
@@ -330,7 +297,7 @@ void TestResultReport::csvRoundTrip()
     QCOMPARE(rows.at(2).at(4), QStringLiteral("2"));
     QCOMPARE(rows.at(2).mid(12), (QStringList{"历次结果", earlier.storedAt}));
     QCOMPARE(rows.at(3), (QStringList{"4", "plain", "5", "评分", "56", "2", "", "", "", "", "", "", "当前结果", ""}));
-    QCOMPARE(parseCsv(ResultsCsv({}, false)), (QList<QStringList>{QStringList{
+    QCOMPARE(CsvRows(ResultsCsv({}, false)), (QList<QStringList>{QStringList{
         "No.", "Title", "Type", "Type name", "Result 1", "Result 2", "Result 3", "Result 4", "Result 5",
         "Not pressed", "Verdict", "Date", "Run", "Stored at"}}));
 }
@@ -365,7 +332,7 @@ void TestResultReport::csvCellsNeverFormulas()
     run.title = text;
     run.verdict = text;
     run.date = text;
-    const QList<QStringList> rows = parseCsv(ResultsCsv({run}, true));
+    const QList<QStringList> rows = CsvRows(ResultsCsv({run}, true));
     QCOMPARE(rows.size(), 2);
     const QString expected = written.startsWith(QLatin1String("\"'")) ? QLatin1Char('\'') + text : text;
     QCOMPARE(rows.at(1).at(1), expected);
@@ -387,7 +354,7 @@ void TestResultReport::csvTypeNamesInTheRunsLanguage()
                                  "Appraisal"}));
     for (int type = 0; type < 7; ++type) {
         run.type = type;
-        QCOMPARE(parseCsv(ResultsCsv({run}, false, names)).at(1).at(3), names.at(type));
+        QCOMPARE(CsvRows(ResultsCsv({run}, false, names)).at(1).at(3), names.at(type));
     }
     // A language file without the names: the built-in ones.
     const QStringList builtIn = BallotTypeNames([](const QString &, const QString &) { return QString(); });
@@ -396,7 +363,7 @@ void TestResultReport::csvTypeNamesInTheRunsLanguage()
                  return ReadIniText(QStringLiteral("Chinese.lng"), section, key);
              }));
     run.type = 9;
-    QCOMPARE(parseCsv(ResultsCsv({run}, false, names)).at(1).at(3), QStringLiteral("9"));
+    QCOMPARE(CsvRows(ResultsCsv({run}, false, names)).at(1).at(3), QStringLiteral("9"));
 }
 
 QTEST_GUILESS_MAIN(TestResultReport)

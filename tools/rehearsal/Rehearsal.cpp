@@ -1,4 +1,5 @@
 #include "Rehearsal.h"
+#include "CsvRows.h"
 
 #include "app/StringGrid.h"
 #include "app/TFormPassWord.h"
@@ -93,40 +94,6 @@ QString pdfText(const QString &file)
 }
 
 
-// The rows of a CSV export (quoted fields, CRLF rows).
-QList<QStringList> parseCsv(const QByteArray &bytes)
-{
-    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
-                cell += text.at(++i);
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-            else
-                cell += c;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row << cell;
-            cell.clear();
-        } else if (c == QLatin1Char('\r') && text.mid(i, 2) == QLatin1String("\r\n")) {
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-            ++i;
-        } else {
-            cell += c;
-        }
-    }
-    return rows;
-}
 
 const char *const kFaults[] = {"garbage", "short", "split", "noreply", "badcheck"};
 const char *const kCandidates[5] = {"王芳", "李强", "陈静", "赵磊", "孙悦"};
@@ -849,7 +816,7 @@ void Rehearsal::checkResultWindow(int fileId, int type, const QList<int> &values
     QFile file(csv);
     QStringList row;
     if (file.open(QIODevice::ReadOnly)) {
-        const QList<QStringList> rows = parseCsv(file.readAll());
+        const QList<QStringList> rows = CsvRows(file.readAll());
         for (const QStringList &r : rows)
             if (r.value(0) == QString::number(fileId) && (r.value(12) == QStringLiteral("当前结果") || r.value(12) == QLatin1String("current")))
                 row = r;
