@@ -4,6 +4,7 @@
 // transaction, WAL, synchronous=FULL) against a bare SQLite insert with the
 // same settings.
 
+#include "BenchKit.h"
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
@@ -57,6 +58,7 @@ private slots:
     void perUnitAppraisal();
     void countReply();
     void storedResultAgainstBareInsert();
+    void perUnitPollAgainstBareCount();
 
 private:
     void tally(const QString &tag, const QByteArray &reply);
@@ -195,6 +197,34 @@ void BenchBallot::storedResultAgainstBareInsert()
     qInfo("stored result: median %.1f us; bare insert: median %.1f us; ratio %.2f", storeUs, bareUs,
           storeUs / bareUs);
     QVERIFY(storeUs < 10000.0);
+    Bench::row("ballot result stored (wall)", storeUs / 1000.0, bareUs / 1000.0, "ms", "-");
+}
+
+// One per-unit poll reply of the hall as the program handles it, against
+// counting the same keys and writing the same text with nothing around it.
+void BenchBallot::perUnitPollAgainstBareCount()
+{
+    constexpr int Rounds = 200;
+    const QByteArray reply = perUnitReply();
+    const Tally::CountTexts texts{QStringLiteral("表决结果:"),
+                                  {QStringLiteral("赞成: "), QStringLiteral("反对: "), QStringLiteral("弃权: "),
+                                   QStringLiteral("未按键: ")},
+                                  QStringLiteral(" 票")};
+    QList<qint64> bare, poll;
+    QString text;
+    m_app->vote().votePage().RefreshMode = 1;
+    for (int i = 0; i < Rounds; ++i) {
+        const Bench::Clock b;
+        const Tally::KeyCounts k = Tally::CountKeys(reply);
+        text = Tally::CountText(texts, {k.first, k.second, k.third, Tally::NotPressed(Units, k)});
+        bare << b.cpuNs();
+        const Bench::Clock c;
+        tally(Tag::Vote_Brush, reply);
+        poll << c.cpuNs();
+    }
+    m_app->vote().votePage().RefreshMode = 0;
+    QVERIFY(!text.isEmpty());
+    Bench::row("per-unit vote poll reply, 500 units", medianUs(poll), medianUs(bare), "us", "-");
 }
 
 QTEST_MAIN(BenchBallot)

@@ -2,6 +2,7 @@
 // replies, against a bare reader with the same 80 ms rule in the same process
 // (a thread that polls the line and ends a chunk after 80 ms of silence).
 
+#include "BenchKit.h"
 #include "PtyPair.h"
 #include "base/SharedState.h"
 #include "link/Chunker.h"
@@ -160,9 +161,13 @@ void BenchChunkLatency::cleanupTestCase()
         return;
     qInfo("serial link against the bare reader: median %.3f, p95 %.3f (1.000 = as fast)", m_link.median / m_bare.median,
           m_link.p95 / m_bare.p95);
-    if (m_host.median > 0)
+    // The 80 ms of silence that ends a reply is in both figures.
+    Bench::row("last byte to chunk, serial link, median (wall)", m_link.median, m_bare.median, "ms", "-");
+    if (m_host.median > 0) {
         qInfo("host link against the bare reader: median %.3f, p95 %.3f", m_host.median / m_bare.median,
               m_host.p95 / m_bare.p95);
+        Bench::row("last byte to handler, host link, median (wall)", m_host.median, m_bare.median, "ms", "-");
+    }
 }
 
 QTEST_GUILESS_MAIN(BenchChunkLatency)

@@ -1,10 +1,14 @@
-// Turning to the next slide on a 1920×1080 slide layer, against two baselines
-// measured in the same run: repainting the slide already shown (the cost of one
-// frame of drawing) and drawing a page from the PDF without drawing ahead. And
-// the time LibreOffice takes to convert a 20-slide deck, off the window thread.
+// Turning slides on a 1920×1080 slide layer: how long from the key until the
+// new page is on screen (wall clock), and the longest the window thread is
+// kept busy by slides meanwhile, against drawing one page from the PDF (the
+// work one turn takes when nothing is ready). Turns are timed once the pages
+// around have been drawn ahead, and right after the deck opens, before any
+// drawing ahead could run. And the time LibreOffice takes to convert a
+// 20-slide deck, off the window thread.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_slides
 
+#include "BenchKit.h"
 #include "SlideFiles.h"
 #include "screen/SlideConverter.h"
 #include "screen/SlideFit.h"
@@ -19,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -55,17 +60,12 @@ void writePdf(const QString &file)
     }
 }
 
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+// From the turn until the page is painted: wall time of the whole turn, and
+// the longest single pass of the window thread's event loop in it.
+struct Turn {
+    double wallMs = 0;
+    double longestBlockMs = 0;
+};
 
 } // namespace
 
@@ -74,58 +74,101 @@ class BenchSlides : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void nextSlide();
+    void turns();
     void convertTwentySlides();
 
 private:
     QTemporaryDir m_dir;
 };
 
-void BenchSlides::nextSlide()
+// Runs the event loop until view shows page; per pass, how long it took.
+static Turn waitShown(SlideView &view, int page, QElapsedTimer &since)
+{
+    Turn t;
+    QElapsedTimer deadline;
+    deadline.start();
+    while (view.shownPage() != page && deadline.elapsed() < 20000) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        t.longestBlockMs = std::max(t.longestBlockMs, Bench::ms(pass.nsecsElapsed()));
+        if (view.shownPage() != page)
+            QThread::usleep(100); // the drawing thread's turn
+    }
+    t.wallMs = Bench::ms(since.nsecsElapsed());
+    return t;
+}
+
+void BenchSlides::turns()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("deck.pdf"));
     writePdf(pdf);
     SlideDeck deck;
-    QString error;
-    QVERIFY2(deck.load(pdf, &error), qPrintable(error));
     SlideView view(deck, nullptr);
     view.resize(1920, 1080);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-    QList<double> next, repaint, cold;
+    QList<double> ready, early, blocks;
     for (int round = 0; round < 3; ++round) {
-        deck.setPage(0);
-        for (int i = 0; i + 1 < Slides; ++i) {
+        // Right after opening: the first turn comes before drawing ahead.
+        QString error;
+        QVERIFY2(deck.load(pdf, &error), qPrintable(error));
+        QElapsedTimer opened;
+        opened.start();
+        const Turn first = waitShown(view, 0, opened);
+        blocks << first.longestBlockMs;
+        QElapsedTimer t;
+        t.start();
+        deck.next();
+        const Turn quick = waitShown(view, 1, t);
+        early << quick.wallMs;
+        blocks << quick.longestBlockMs;
+        for (int i = 1; i + 1 < Slides; ++i) {
             // The operator looks at the slide for a while: drawing ahead happens then.
-            QTest::qWait(30);
-            QElapsedTimer t;
-            t.start();
-            view.repaint();
-            repaint << ms(t);
-
+            QTest::qWait(250);
             t.restart();
             deck.next();
-            view.repaint();
-            next << ms(t);
-
-            // Without drawing ahead: the page drawn from the PDF, then shown.
-            const QRect fit = FitSlide(deck.pageSize(i), view.size());
+            const Turn r = waitShown(view, i + 1, t);
+            ready << r.wallMs;
+            blocks << r.longestBlockMs;
+        }
+        // Back through the deck in quick succession: each turn waits at most for its own page.
+        for (int i = Slides - 1; i > Slides - 6; --i) {
             t.restart();
-            const QImage img = deck.render(i, fit.size());
-            view.repaint();
-            cold << ms(t);
-            QVERIFY(!img.isNull());
+            deck.previous();
+            const Turn r = waitShown(view, i - 1, t);
+            early << r.wallMs;
+            blocks << r.longestBlockMs;
         }
     }
-    const double n = median(next);
-    const double r = median(repaint);
-    const double c = median(cold);
-    const double worst = *std::max_element(next.begin(), next.end());
-    qInfo("next slide at 1920x1080: median %.2f ms, worst %.2f ms (budget 16 ms)", n, worst);
-    qInfo("baseline repaint of the shown slide: median %.2f ms; next/repaint = %.2f", r, n / r);
-    qInfo("baseline page drawn from the PDF without drawing ahead: median %.2f ms; next/cold = %.2f", c, n / c);
-    QVERIFY2(n < 16.0, "the next slide takes longer than one frame");
+
+    // Baselines: one page drawn from the PDF, and one paint of a finished slide.
+    QList<double> cold, frame;
+    for (int i = 0; i < Slides; ++i) {
+        const QRect fit = FitSlide(deck.pageSize(i), view.size());
+        QElapsedTimer t;
+        t.start();
+        const QImage img = deck.render(i, fit.size());
+        cold << Bench::ms(t.nsecsElapsed());
+        QVERIFY(!img.isNull());
+        t.restart();
+        view.repaint();
+        frame << Bench::ms(t.nsecsElapsed());
+    }
+    qInfo("turn with the pages around drawn ahead: median %.2f ms, worst %.2f ms", Bench::median(ready),
+          Bench::maximum(ready));
+    qInfo("turn before drawing ahead (just opened, or quick turns): median %.2f ms, worst %.2f ms",
+          Bench::median(early), Bench::maximum(early));
+    qInfo("window thread kept busy by slides: longest %.2f ms; one paint of a finished slide %.2f ms",
+          Bench::maximum(blocks), Bench::median(frame));
+    qInfo("one page drawn from the PDF: median %.2f ms", Bench::median(cold));
+    Bench::row("slide turn, pages drawn ahead, worst (wall)", Bench::maximum(ready), Bench::median(cold), "ms",
+               "<= 16 ms");
+    Bench::row("slide turn before drawing ahead, worst (wall)", Bench::maximum(early), Bench::median(cold), "ms",
+               "<= 16 ms");
+    Bench::row("window thread busy with slides, longest (wall)", Bench::maximum(blocks), Bench::median(frame), "ms",
+               "<= 4 ms");
 }
 
 void BenchSlides::convertTwentySlides()
@@ -150,7 +193,7 @@ void BenchSlides::convertTwentySlides()
     t.start();
     conv.convert(deckFile);
     QTRY_VERIFY_WITH_TIMEOUT(done.count() + failed.count() == 1, 900000);
-    const double first = ms(t);
+    const double first = Bench::ms(t.nsecsElapsed());
     QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().at(1).toString()));
     SlideDeck deck;
     QString error;
@@ -161,7 +204,7 @@ void BenchSlides::convertTwentySlides()
     t.restart();
     conv.convert(deckFile);
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 5000);
-    qInfo("the same deck again, from the cache: %.2f ms", ms(t));
+    qInfo("the same deck again, from the cache: %.2f ms", Bench::ms(t.nsecsElapsed()));
 }
 
 QTEST_MAIN(BenchSlides)

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -149,6 +151,20 @@ void TFormPassWord::passOn()
 void TFormPassWord::BitBtn_ExitClick()
 {
     m_app.EndProgram();
+}
+
+void TFormPassWord::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Shown once a start: the logo (megabytes decoded) and the window's
+    // pixels go until the next show, which loads them again.
+    if (event->spontaneous())
+        return;
+    Image1->clear();
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            destroy();
+    });
 }
 
 void TFormPassWord::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 #include "store/IniFile.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -105,6 +106,20 @@ bool TFormWelcom::eventFilter(QObject *watched, QEvent *event)
     if (watched == Image && event->type() == QEvent::MouseButtonRelease)
         ImageClick();
     return QWidget::eventFilter(watched, event);
+}
+
+void TFormWelcom::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Shown once a start: the picture and the window's pixels go until the
+    // next show, which loads them again.
+    if (event->spontaneous())
+        return;
+    Image->clear();
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            destroy();
+    });
 }
 
 void TFormWelcom::closeEvent(QCloseEvent *event)

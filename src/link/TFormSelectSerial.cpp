@@ -16,6 +16,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -233,6 +234,18 @@ void TFormSelectSerial::TimerTimer()
 void TFormSelectSerial::reject()
 {
     close();
+}
+
+void TFormSelectSerial::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Shown once a start: the window's pixels go until the next show.
+    if (event->spontaneous())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            destroy();
+    });
 }
 
 void TFormSelectSerial::closeEvent(QCloseEvent *event)

@@ -168,8 +168,6 @@ VotePage::VotePage(TFormVote &form)
     TrackBar_SetViewFonts->setRange(14, 150);
     Image_ForVol = named(new QLabel(this), "Image_ForVol");
     Image_ForVol->setFixedSize(90, 24);
-    Sound_Prompt = named(new QSoundEffect(this), "Sound_Prompt");
-    Sound_Prompt->setSource(QUrl::fromLocalFile(DataRoot::path(QStringLiteral("start.wav"))));
 
     GroupBox15 = named(new QGroupBox(this), "GroupBox15");
     CheckBox_VotePassEnb = named(new QCheckBox(QStringLiteral("显示通过百分比"), GroupBox15), "CheckBox_VotePassEnb");
@@ -398,6 +396,12 @@ std::optional<QStringList> VotePage::CandidateNames()
 
 void VotePage::PlayPromptSound()
 {
+    // The sound system is woken only by the first prompt: most meetings
+    // never play one, and it holds megabytes from the moment it starts.
+    if (!Sound_Prompt) {
+        Sound_Prompt = named(new QSoundEffect(this), "Sound_Prompt");
+        Sound_Prompt->setSource(QUrl::fromLocalFile(DataRoot::path(QStringLiteral("start.wav"))));
+    }
     Sound_Prompt->play();
     Q_EMIT promptSoundPlayed();
 }

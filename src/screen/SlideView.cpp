@@ -5,14 +5,147 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryFile>
-#include <QTimer>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+// What the page leaves unpainted is paper, not the black around the slide.
+QImage onPaper(const QImage &drawn)
+{
+    if (drawn.isNull())
+        return {};
+    QImage paper(drawn.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter p(&paper);
+    p.drawImage(0, 0, drawn);
+    return paper;
+}
+} // namespace
+
+SlideRenderer::~SlideRenderer()
+{
+    delete m_doc;
+}
+
+void SlideRenderer::want(quintptr view, quint64 load, const QString &file, const QList<Job> &jobs)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (load != m_load) {
+        m_wishes.clear();
+        m_load = load;
+        m_file = file;
+    }
+    auto it = std::find_if(m_wishes.begin(), m_wishes.end(), [view](const Wish &w) { return w.view == view; });
+    if (it == m_wishes.end())
+        m_wishes.append(Wish{view, jobs});
+    else
+        it->jobs = jobs;
+    if (!m_workQueued && !jobs.isEmpty()) {
+        m_workQueued = true;
+        QMetaObject::invokeMethod(this, &SlideRenderer::work, Qt::QueuedConnection);
+    }
+}
+
+void SlideRenderer::forget(quint64 load)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_wishes.clear();
+    m_load = load;
+    m_file.clear();
+    if (!m_workQueued) {
+        m_workQueued = true;
+        QMetaObject::invokeMethod(this, &SlideRenderer::work, Qt::QueuedConnection);
+    }
+}
+
+void SlideRenderer::work()
+{
+    for (;;) {
+        quintptr view = 0;
+        quint64 load = 0;
+        QString file;
+        Job job;
+        {
+            const QMutexLocker lock(&m_mutex);
+            const auto found = std::find_if(m_wishes.cbegin(), m_wishes.cend(),
+                                            [](const Wish &w) { return !w.jobs.isEmpty(); });
+            if (found == m_wishes.cend()) {
+                m_workQueued = false;
+                if (m_file.isEmpty() && m_doc) {
+                    // No deck any more: its reader goes.
+                    delete m_doc;
+                    m_doc = nullptr;
+                }
+                return;
+            }
+            // Views take turns: the one served goes to the back.
+            Wish wish = m_wishes.takeAt(found - m_wishes.cbegin());
+            view = wish.view;
+            job = wish.jobs.takeFirst();
+            m_wishes.append(std::move(wish));
+            load = m_load;
+            file = m_file;
+        }
+        const QImage image = draw(load, file, job);
+        if (!image.isNull())
+            Q_EMIT rendered(view, load, job.page, job.size, image);
+    }
+}
+
+QImage SlideRenderer::draw(quint64 load, const QString &file, const Job &job)
+{
+    if (!m_doc || m_docLoad != load) {
+        delete m_doc;
+        m_doc = new QPdfDocument;
+        m_docLoad = load;
+        if (m_doc->load(file) != QPdfDocument::Error::None) {
+            delete m_doc;
+            m_doc = nullptr;
+            return {};
+        }
+    }
+    if (job.page < 0 || job.page >= m_doc->pageCount() || job.size.isEmpty())
+        return {};
+    return onPaper(m_doc->render(job.page, job.size));
+}
 
 SlideDeck::SlideDeck(QObject *parent)
-    : QObject(parent), m_doc(new QPdfDocument(this))
+    : QObject(parent)
 {
+}
+
+SlideDeck::~SlideDeck()
+{
+    if (!m_thread)
+        return;
+    m_renderer->forget(m_loads + 1);
+    m_thread->quit();
+    // One page is at most being drawn; a reader that never returns is left
+    // behind rather than ending the program.
+    if (!m_thread->wait(10000))
+        m_thread->setParent(nullptr);
+}
+
+void SlideDeck::startRenderer()
+{
+    if (m_thread)
+        return;
+    m_thread = new QThread(this);
+    m_thread->setObjectName(QStringLiteral("SlideRenderer"));
+    m_renderer = new SlideRenderer;
+    m_renderer->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_renderer, &QObject::deleteLater);
+    m_thread->start(QThread::LowPriority);
+}
+
+QString SlideDeck::readerFile() const
+{
+    return m_copy ? m_copy->fileName() : QString();
 }
 
 namespace {
@@ -51,6 +184,9 @@ bool SlideDeck::load(const QString &pdf, QString *error)
                                      : SlideText("MsgSlideNotFound", QStringLiteral("找不到文件 %1。"), {pdf});
         return false;
     }
+    // The drawing thread holds the reader's lock while it draws: stop it first.
+    if (m_renderer)
+        m_renderer->forget(m_loads);
     auto *doc = new QPdfDocument(this);
     const QPdfDocument::Error e = doc->load(copy->fileName());
     if (e != QPdfDocument::Error::None || doc->pageCount() <= 0) {
@@ -77,6 +213,13 @@ bool SlideDeck::load(const QString &pdf, QString *error)
     m_file = pdf;
     m_pages = doc->pageCount();
     m_page = 0;
+    // Sizes at hand: the window thread never waits for the reader while
+    // the drawing thread draws.
+    m_sizes.clear();
+    for (int i = 0; i < m_pages; ++i)
+        m_sizes.append(doc->pagePointSize(i));
+    ++m_loads;
+    startRenderer();
     Q_EMIT loaded();
     Q_EMIT pageChanged(0);
     return true;
@@ -84,7 +227,12 @@ bool SlideDeck::load(const QString &pdf, QString *error)
 
 void SlideDeck::clear()
 {
-    m_doc->close();
+    ++m_loads;
+    if (m_renderer)
+        m_renderer->forget(m_loads);
+    if (m_doc)
+        m_doc->close();
+    m_sizes.clear();
     m_file.clear();
     m_pages = 0;
     m_page = 0;
@@ -131,22 +279,14 @@ bool SlideDeck::handleKey(const QKeyEvent &key)
 
 QSizeF SlideDeck::pageSize(int page) const
 {
-    return m_pages > 0 ? m_doc->pagePointSize(page) : QSizeF();
+    return m_sizes.value(page);
 }
 
 QImage SlideDeck::render(int page, const QSize &size) const
 {
-    if (m_pages <= 0 || size.isEmpty())
+    if (m_pages <= 0 || !m_doc || size.isEmpty())
         return {};
-    const QImage drawn = m_doc->render(page, size);
-    if (drawn.isNull())
-        return {};
-    // What the page leaves unpainted is paper, not the black around the slide.
-    QImage paper(drawn.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter p(&paper);
-    p.drawImage(0, 0, drawn);
-    return paper;
+    return onPaper(m_doc->render(page, size));
 }
 
 SlideView::SlideView(SlideDeck &deck, QWidget *parent)
@@ -156,17 +296,30 @@ SlideView::SlideView(SlideDeck &deck, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&deck, &SlideDeck::pageChanged, this, [this] {
         update();
-        prefetch();
+        askAhead();
     });
     connect(&deck, &SlideDeck::loaded, this, [this] {
         dropCache();
+        m_shown = QImage();
+        m_shownPage = -1;
+        if (SlideRenderer *r = m_deck.renderer(); r && r != m_connected) {
+            connect(r, &SlideRenderer::rendered, this, &SlideView::takeRendered, Qt::QueuedConnection);
+            m_connected = r;
+        }
         update();
-        prefetch();
+        askAhead();
     });
     connect(&deck, &SlideDeck::cleared, this, [this] {
         dropCache();
+        m_shown = QImage();
+        m_shownPage = -1;
         update();
     });
+}
+
+QSize SlideView::fitSize(int page) const
+{
+    return FitSlide(m_deck.pageSize(page), size()).size();
 }
 
 QImage SlideView::slideImage(int page)
@@ -174,8 +327,7 @@ QImage SlideView::slideImage(int page)
     const auto it = m_cache.constFind(page);
     if (it != m_cache.constEnd())
         return *it;
-    const QRect fit = FitSlide(m_deck.pageSize(page), size());
-    QImage img = m_deck.render(page, fit.size());
+    QImage img = m_deck.render(page, fitSize(page));
     if (!img.isNull())
         m_cache.insert(page, img);
     return img;
@@ -188,19 +340,30 @@ void SlideView::paintEvent(QPaintEvent *)
     if (!m_deck.isLoaded())
         return;
     const int page = m_deck.page();
-    const QImage img = slideImage(page);
-    if (img.isNull())
+    const auto it = m_cache.constFind(page);
+    if (it != m_cache.constEnd()) {
+        m_shown = *it;
+        m_shownPage = page;
+    }
+    // Until the page is ready the last one shown stays, where it fits.
+    if (m_shown.isNull() || m_shown.size() != fitSize(m_shownPage))
         return;
-    const QRect fit = FitSlide(m_deck.pageSize(page), size());
-    p.drawImage(fit.topLeft(), img);
-    prefetch();
+    p.drawImage(FitSlide(m_deck.pageSize(m_shownPage), size()).topLeft(), m_shown);
+    if (m_shownPage == page)
+        Q_EMIT pageShown(page);
 }
 
 void SlideView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     dropCache();
-    prefetch();
+    askAhead();
+}
+
+void SlideView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    askAhead();
 }
 
 void SlideView::keyPressEvent(QKeyEvent *event)
@@ -214,31 +377,36 @@ void SlideView::dropCache()
     m_cache.clear();
 }
 
-void SlideView::prefetch()
+void SlideView::askAhead()
 {
-    if (m_prefetchQueued || !m_deck.isLoaded() || !isVisible())
+    SlideRenderer *renderer = m_deck.renderer();
+    if (!renderer || !m_deck.isLoaded() || !isVisible())
         return;
-    m_prefetchQueued = true;
-    // After the current page is on screen: one neighbour per turn of the event
-    // loop, so a key press never waits long behind drawing ahead.
-    QTimer::singleShot(0, this, [this] {
-        m_prefetchQueued = false;
-        if (!m_deck.isLoaded() || !isVisible())
-            return;
-        const int here = m_deck.page();
-        // Only the page, its neighbours and one more ahead stay cached.
-        for (auto it = m_cache.begin(); it != m_cache.end();) {
-            if (it.key() < here - 1 || it.key() > here + 2)
-                it = m_cache.erase(it);
-            else
-                ++it;
-        }
-        for (int p : {here + 1, here - 1, here + 2}) {
-            if (p >= 0 && p < m_deck.pageCount() && !m_cache.contains(p)) {
-                slideImage(p);
-                prefetch();
-                return;
-            }
-        }
-    });
+    const int here = m_deck.page();
+    // Only the page, its neighbours and one more ahead stay.
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it.key() < here - 1 || it.key() > here + 2)
+            it = m_cache.erase(it);
+        else
+            ++it;
+    }
+    QList<SlideRenderer::Job> jobs;
+    for (int p : {here, here + 1, here - 1, here + 2}) {
+        const QSize size = fitSize(p);
+        if (p >= 0 && p < m_deck.pageCount() && !m_cache.contains(p) && !size.isEmpty())
+            jobs.append({p, size});
+    }
+    renderer->want(quintptr(this), m_deck.loadCount(), m_deck.readerFile(), jobs);
+}
+
+void SlideView::takeRendered(quintptr view, quint64 load, int page, QSize size, const QImage &image)
+{
+    if (view != quintptr(this) || load != m_deck.loadCount() || size != fitSize(page))
+        return;
+    const int here = m_deck.page();
+    if (page < here - 1 || page > here + 2)
+        return;
+    m_cache.insert(page, image);
+    if (page == here)
+        update();
 }

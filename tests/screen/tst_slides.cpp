@@ -169,6 +169,8 @@ private Q_SLOTS:
     void cacheNameFollowsPathSizeAndTime();
     void pdfShownPagedAndHidden();
     void slideFitsTheLayer();
+    void turnShowsItsOwnPage_data();
+    void turnShowsItsOwnPage();
     void corruptFileLeavesAudienceWindow();
     void missingLibreOffice();
     void timeLimitStopsTheConverter();
@@ -316,6 +318,7 @@ void TestSlides::slideFitsTheLayer()
     QCOMPARE(img.size(), QSize(1024, 576));
     // The page's own colour, not the black around it.
     QCOMPARE(QColor(img.pixel(5, 5)), QColor(20, 40, 120));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->shownPage(), 0, 60000);
     const QImage shot = screen->grab().toImage();
     QCOMPARE(QColor(shot.pixel(512, 20)), QColor(Qt::black));
     QCOMPARE(QColor(shot.pixel(5, 120)), QColor(20, 40, 120));
@@ -328,6 +331,55 @@ void TestSlides::slideFitsTheLayer()
     }
     f.open(f.path(QStringLiteral("blank.pdf")));
     QCOMPARE(QColor(screen->slideImage(0).pixel(3, 3)), QColor(Qt::white));
+}
+
+// Pages are drawn on their own thread: whatever the order of turns and
+// drawings, the picture that stays on screen is the deck's current page.
+void TestSlides::turnShowsItsOwnPage_data()
+{
+    QTest::addColumn<QList<int>>("turns"); // +1 next, -1 previous, 0 wait until shown
+    QTest::newRow("one turn after drawing ahead") << QList<int>{0, 1, 0};
+    QTest::newRow("turn before drawing ahead") << QList<int>{1, 0};
+    QTest::newRow("quick turns") << QList<int>{1, 1, 1, -1, 1, 1};
+    QTest::newRow("there and back") << QList<int>{0, 1, 1, 0, -1, -1};
+}
+
+void TestSlides::turnShowsItsOwnPage()
+{
+    QFETCH(QList<int>, turns);
+    static const QColor colours[5] = {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200), QColor(200, 200, 0),
+                                      QColor(0, 200, 200)};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("colours.pdf"));
+    {
+        QPdfWriter w(pdf);
+        w.setPageSize(QPageSize(QSizeF(254, 142.875), QPageSize::Millimeter));
+        w.setResolution(72);
+        QPainter p(&w);
+        for (int i = 0; i < 5; ++i) {
+            if (i > 0)
+                w.newPage();
+            p.fillRect(QRect(-100, -100, 1000, 700), colours[i]);
+        }
+    }
+    SlideDeck deck;
+    SlideView view(deck, nullptr);
+    view.resize(640, 360);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy shown(&view, &SlideView::pageShown);
+    QString error;
+    QVERIFY2(deck.load(pdf, &error), qPrintable(error));
+    for (int t : turns) {
+        if (t == 0)
+            QTRY_COMPARE_WITH_TIMEOUT(view.shownPage(), deck.page(), 60000);
+        else
+            deck.setPage(deck.page() + t);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(view.shownPage(), deck.page(), 60000);
+    QCOMPARE(shown.last().at(0).toInt(), deck.page());
+    const QImage shot = view.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(320, 180)), colours[deck.page()]);
 }
 
 void TestSlides::corruptFileLeavesAudienceWindow()
