@@ -4,6 +4,7 @@
 // SQLite connection with the journal the database had before (WAL, full
 // sync, no checkpoint after each post).
 
+#include "BenchKit.h"
 #include "base/DataRoot.h"
 #include "store/DataModule.h"
 
@@ -103,8 +104,10 @@ void BenchPost::databasePost()
 
 void BenchPost::cleanupTestCase()
 {
-    if (m_bare > 0 && m_post > 0)
+    if (m_bare > 0 && m_post > 0) {
         qInfo("conference database against the bare WAL connection: %.2f times the median", m_post / m_bare);
+        Bench::row("result posted to the database, median (wall)", m_post, m_bare, "ms", "< 10 ms");
+    }
 }
 
 QTEST_GUILESS_MAIN(BenchPost)

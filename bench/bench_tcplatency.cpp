@@ -3,6 +3,7 @@
 // with the same 80 ms rule in the same process (a thread that polls the
 // socket and ends a chunk after 80 ms of silence).
 
+#include "BenchKit.h"
 #include "TcpPeer.h"
 #include "link/Chunker.h"
 #include "link/SerialLink.h"
@@ -148,6 +149,7 @@ void BenchTcpLatency::cleanupTestCase()
         return;
     qInfo("link over TCP against the bare socket reader: median %.3f, p95 %.3f (1.000 = as fast)",
           m_link.median / m_bare.median, m_link.p95 / m_bare.p95);
+    Bench::row("last byte to chunk, link over TCP, median (wall)", m_link.median, m_bare.median, "ms", "-");
 }
 
 QTEST_GUILESS_MAIN(BenchTcpLatency)
