@@ -66,4 +66,31 @@ Check UnitReply(QByteArrayView reply, int units)
     return Check::Plausible;
 }
 
+int UnknownKeyCount(QByteArrayView reply)
+{
+    int unknown = 0;
+    for (const char b : reply) {
+        switch (quint8(b)) {
+        case 0x3C:
+        case 0x38:
+        case 0x1C:
+        case 0x3E:
+        case 0x00:
+            break;
+        default:
+            ++unknown;
+        }
+    }
+    return unknown;
+}
+
+Check BallotUnitReply(QByteArrayView reply, int units)
+{
+    if (reply.size() > units)
+        return Check::Damaged;
+    if (UnknownKeyCount(reply) > 0)
+        return Check::UnknownKeys;
+    return UnitReply(reply, units);
+}
+
 } // namespace Plausible

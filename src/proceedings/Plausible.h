@@ -22,6 +22,7 @@ enum class Check {
     Damaged,          // a count or a length the hall cannot give
     MissingHighParts, // low parts only, in a hall where a count may reach 250
     Short,            // fewer units reported than the hall has
+    UnknownKeys,      // per-unit bytes that are no key state
 };
 
 // The units in the system from SysSet/SysMuch; the protocol's limit when the
@@ -38,5 +39,13 @@ Check GradingReply(const std::array<int, 5> &grades, int units, int signedIn);
 // One byte per unit (vote polls, appraisals, sign-in): never more bytes than
 // units; fewer is Short.
 Check UnitReply(QByteArrayView reply, int units);
+// A per-unit ballot reply (vote poll, appraisal): as UnitReply, and
+// UnknownKeys when a byte is neither a key state nor 0x00 (a unit that did
+// not answer). Such a unit is not counted; when noise spoilt the byte, a
+// delegate's press would silently become "not pressed", so the operator
+// decides.
+Check BallotUnitReply(QByteArrayView reply, int units);
+// The units of a per-unit ballot reply whose byte is no key state.
+int UnknownKeyCount(QByteArrayView reply);
 
 } // namespace Plausible

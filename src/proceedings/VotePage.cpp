@@ -921,10 +921,11 @@ int VotePage::UnitsInSystem() const
     return Plausible::UnitsInSystem(setting("SysMuch"));
 }
 
-bool VotePage::ReplyAccepted(Plausible::Check check, bool poll, int replyLength)
+bool VotePage::ReplyAccepted(Plausible::Check check, bool poll, int replyLength, int unknownKeys)
 {
     using Plausible::Check;
-    if (check == Check::Plausible || (poll && check == Check::Short))
+    // A poll is shown, not decided on: its unknown keys stay uncounted.
+    if (check == Check::Plausible || (poll && (check == Check::Short || check == Check::UnknownKeys)))
         return true;
     // Whatever follows on the line is no part of this reply, also while a box
     // is open: the reply's operation has ended before its handler runs.
@@ -942,7 +943,12 @@ bool VotePage::ReplyAccepted(Plausible::Check check, bool poll, int replyLength)
         return false;
     }
     const QString units = QString::number(UnitsInSystem());
-    const QString ask = check == Check::MissingHighParts
+    const QString ask = check == Check::UnknownKeys
+        ? ReadLangTextOr(PageVoteSection, QStringLiteral("MsgReplyUnknownKeys"),
+                         QStringLiteral("主机的回复中有 %1 个单元的按键状态无法识别, 这些单元不计入结果。 "
+                                        "仍要保存此结果吗? 选“否”则不保存, 请重新表决。"))
+              .arg(unknownKeys)
+        : check == Check::MissingHighParts
         ? ReadLangTextOr(PageVoteSection, QStringLiteral("MsgReplyNoHighParts"),
                          QStringLiteral("主机的回复缺少计数的高位部分: 系统共有 %1 个单元, 250 票及以上的计数"
                                         "只读到了低位部分, 可能少计了 250 票的倍数。 仍要保存此结果吗? "
@@ -1032,7 +1038,7 @@ bool VotePage::TallyVote(QByteArrayView reply, bool poll)
     const QString unit = BuiltInLanguage() ? QStringLiteral(" 票") : QString();
     const bool live = RefreshMode == 1;
     if (poll) {
-        if (!ReplyAccepted(Plausible::UnitReply(reply, UnitsInSystem()), true))
+        if (!ReplyAccepted(Plausible::BallotUnitReply(reply, UnitsInSystem()), true))
             return true;
         // 1. 2.
         const Tally::KeyCounts keys = Tally::CountKeys(reply);
@@ -1068,7 +1074,8 @@ bool VotePage::TallyVote(QByteArrayView reply, bool poll)
 bool VotePage::TallyAppraisal(QByteArrayView reply)
 {
     const QString unit = BuiltInLanguage() ? QStringLiteral(" 票") : QString();
-    if (!ReplyAccepted(Plausible::UnitReply(reply, UnitsInSystem()), RefreshMode == 2, int(reply.size())))
+    if (!ReplyAccepted(Plausible::BallotUnitReply(reply, UnitsInSystem()), RefreshMode == 2, int(reply.size()),
+                       Plausible::UnknownKeyCount(reply)))
         return true;
     // 1.
     const Tally::KeyCounts keys = Tally::CountKeys(reply);

@@ -149,7 +149,7 @@ private:
     bool TallyGrading(QByteArrayView reply);
     // Whether a reply may become a result: a damaged one is refused with one
     // message, an incomplete one is put to the operator. Polls are never asked.
-    bool ReplyAccepted(Plausible::Check check, bool poll, int replyLength = 0);
+    bool ReplyAccepted(Plausible::Check check, bool poll, int replyLength = 0, int unknownKeys = 0);
     int UnitsInSystem() const;
     QString VoteVerdictText(int forCount);
     QString AppraisalVerdictText(int satisfied, int basically);

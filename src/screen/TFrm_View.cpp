@@ -50,7 +50,12 @@ QColor storedColour(const char *key)
 
 void setTextColour(QLabel *label, const QColor &colour)
 {
-    QPalette pal = label->palette();
+    // Most replies change few of the 500 labels; setting a palette costs a
+    // look-up through the application's palettes even when nothing changes.
+    const QPalette &now = label->palette();
+    if (now.isBrushSet(QPalette::Active, QPalette::WindowText) && now.color(QPalette::WindowText) == colour)
+        return;
+    QPalette pal = now;
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
 }

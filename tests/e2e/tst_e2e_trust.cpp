@@ -31,6 +31,7 @@ class TestEndToEndTrust final : public QObject
 private Q_SLOTS:
     void voteReplyFaults_data();
     void voteReplyFaults();
+    void appraisalWithASpoiltKeyIsStoredOnlyWhenTheOperatorSays();
     void signInReplyFaults_data();
     void signInReplyFaults();
     void reusedNumberStartsWithoutHistory();
@@ -182,6 +183,53 @@ void TestEndToEndTrust::voteReplyFaults()
     QTRY_COMPARE_WITH_TIMEOUT(stored(f, "ResultD1"), QStringLiteral("258"), 3000);
     QCOMPARE(stored(f, "ResultD2"), QStringLiteral("12"));
     QCOMPARE(f.app->dataModule().BallotHistory(page.BallotProposal).size(), 1);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+}
+
+// An appraisal reply has no check of its own: one byte per unit. A byte that
+// is no key state must not turn a delegate's press into "not pressed"
+// unless the operator says so.
+void TestEndToEndTrust::appraisalWithASpoiltKeyIsStoredOnlyWhenTheOperatorSays()
+{
+    E2eFixture f({QStringLiteral("--units"), QStringLiteral("40")});
+    setHall(40);
+    E2eStartUp(f);
+    if (QTest::currentTestFailed())
+        return;
+    runSignIn(f, "1-40");
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 5000);
+    startBallot(f, QStringLiteral("服务评议"), 6);
+    if (QTest::currentTestFailed())
+        return;
+    f.dialogs.clear();
+    f.sim("appraise 1-20 satisfied");
+    f.sim("appraise 21-30 basic");
+    f.sim("appraise 40 satisfied");
+    f.sim("fault badcheck");
+    f.dialogs.answers.enqueue(false);
+    stopBallot(f);
+    if (QTest::currentTestFailed())
+        return;
+    VotePage &page = f.app->vote().votePage();
+    QTRY_VERIFY2_WITH_TIMEOUT(f.dialogs.shown.size() == 1, shownBoxes(f).constData(), 3000);
+    QCOMPARE(f.dialogs.shown.first().kind, QStringLiteral("question"));
+    QCOMPARE(f.dialogs.shown.first().text,
+             ReadLangText(QStringLiteral("PageVote"), QStringLiteral("MsgReplyUnknownKeys")).arg(1));
+    QCOMPARE(stored(f, "VoteYesOrNo"), QStringLiteral("No"));
+    QVERIFY(f.app->dataModule().BallotHistory(page.BallotProposal).isEmpty());
+
+    f.sim("fault none");
+    QVERIFY(page.Btn_VoteStart->isEnabled());
+    QTest::mouseClick(page.Btn_VoteStart, Qt::LeftButton);
+    f.sim("waitfor ballot");
+    f.sim("appraise 1-20 satisfied");
+    f.sim("appraise 21-30 basic");
+    f.sim("appraise 40 satisfied");
+    stopBallot(f);
+    QTRY_COMPARE_WITH_TIMEOUT(stored(f, "ResultD1"), QStringLiteral("21"), 3000);
+    QCOMPARE(stored(f, "ResultD2"), QStringLiteral("10"));
+    QCOMPARE(stored(f, "ResultD3"), QStringLiteral("0"));
+    QCOMPARE(stored(f, "NoPress"), QStringLiteral("9"));
     QCOMPARE(f.dialogs.shown.size(), 1);
 }
 

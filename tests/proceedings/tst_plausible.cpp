@@ -30,6 +30,8 @@ private slots:
     void grading();
     void unitReplies_data();
     void unitReplies();
+    void ballotUnitReplies_data();
+    void ballotUnitReplies();
 };
 
 void TstPlausible::unitsInSystem_data()
@@ -176,6 +178,33 @@ void TstPlausible::unitReplies()
         const QByteArray reply(length, fill);
         QCOMPARE(Plausible::UnitReply(reply, units), check);
     }
+}
+
+void TstPlausible::ballotUnitReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<Check>("check");
+    // for, against, abstain, nothing pressed, no answer
+    const QByteArray keys = QByteArray::fromHex("3c381c3e00");
+    QTest::newRow("every key state") << keys << 5 << Check::Plausible;
+    QTest::newRow("fewer units than the hall") << keys << 8 << Check::Short;
+    QTest::newRow("more units than the hall") << keys << 4 << Check::Damaged;
+    // The last byte of 0x3C inverted: a "for" that would become "not pressed".
+    QTest::newRow("last byte spoilt") << QByteArray::fromHex("3c381c3ec3") << 5 << Check::UnknownKeys;
+    QTest::newRow("a sign-in flag is no key") << QByteArray::fromHex("3c01") << 2 << Check::UnknownKeys;
+    QTest::newRow("short and spoilt") << QByteArray::fromHex("3cff") << 40 << Check::UnknownKeys;
+    QTest::newRow("too long and spoilt") << QByteArray::fromHex("3cff3c") << 2 << Check::Damaged;
+    QTest::newRow("empty") << QByteArray() << 40 << Check::Short;
+}
+
+void TstPlausible::ballotUnitReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, units);
+    QFETCH(Check, check);
+    QCOMPARE(Plausible::BallotUnitReply(reply, units), check);
+    QCOMPARE(Plausible::UnknownKeyCount(reply) > 0, check == Check::UnknownKeys || reply.contains(char(0xff)));
 }
 
 QTEST_GUILESS_MAIN(TstPlausible)

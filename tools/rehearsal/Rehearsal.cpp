@@ -607,6 +607,9 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
     // The delegates press while the ballot runs.
     sim(QStringLiteral("delay %1").arg(10 + random(40)));
     QTest::qWait(1200 + random(1500));
+    // A careful operator does not store a reply the program calls incomplete.
+    if (fault)
+        m_dialogs.answers.append({false, false});
     if (plan.limitIndex == 0) {
         if (fault)
             sim(QStringLiteral("fault ") + faultName);
@@ -627,8 +630,10 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
                    && (app.link().OperationTag() == Tag::DoNothing || warned());
         },
         60000, QStringLiteral("'%1': the end of the ballot").arg(title));
-    if (fault)
+    if (fault) {
         sim(QStringLiteral("fault none"));
+        m_dialogs.answers.clear();
+    }
     if (!ended)
         return false;
     ++m_cycle.ballots;
