@@ -9,7 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/Timing.h"

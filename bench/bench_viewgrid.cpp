@@ -8,7 +8,7 @@
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "app/Tessaro.h"
 #include "app/TessaroApplication.h"
 #include "link/HostLink.h"

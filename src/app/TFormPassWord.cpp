@@ -1,12 +1,12 @@
 #include "app/TFormPassWord.h"
 
-#include "app/Controls.h"
+#include "widgets/Controls.h"
 #include "app/Tessaro.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "link/TFormSelectSerial.h"
+#include "app/TFormSelectSerial.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 

@@ -18,7 +18,7 @@
 #include "proceedings/VotePage.h"
 #include "screen/ScreenPage.h"
 #include "screen/TFrm_View.h"
-#include "store/ApplyLanguage.h"
+#include "app/ApplyLanguage.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 #include "store/SettingRanges.h"

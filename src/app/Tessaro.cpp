@@ -9,7 +9,7 @@
 #include "control/TFrm_advance.h"
 #include "delegates/TFrm_CellList.h"
 #include "link/HostLink.h"
-#include "link/TFormSelectSerial.h"
+#include "app/TFormSelectSerial.h"
 #include "proceedings/VotePage.h"
 #include "proceedings/LineCheckPage.h"
 #include "proceedings/SignInPage.h"

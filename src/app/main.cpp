@@ -1,4 +1,4 @@
-#include "app/QtDialogs.h"
+#include "widgets/QtDialogs.h"
 #include "app/SingleInstance.h"
 #include "app/TessaroApplication.h"
 #include "base/DataRoot.h"

@@ -3,12 +3,9 @@ set(APP_CORE_SOURCES
 )
 set(APP_UI_SOURCES
   src/app/AboutPage.cpp
-  src/app/Controls.cpp
-  src/app/Cursor.cpp
-  src/app/QtDialogs.cpp
-  src/app/RadioGroup.cpp
-  src/app/StringGrid.cpp
+  src/app/ApplyLanguage.cpp
   src/app/TFormPassWord.cpp
+  src/app/TFormSelectSerial.cpp
   src/app/TFormVote.cpp
   src/app/TFormWelcom.cpp
   src/app/Tessaro.cpp

@@ -5,5 +5,3 @@ set(BASE_CORE_SOURCES
   src/base/Dialogs.cpp
   src/base/Timing.cpp
 )
-set(BASE_UI_SOURCES
-)

@@ -1,9 +1,9 @@
 #include "control/SystemSetPage.h"
 
-#include "app/RadioGroup.h"
-#include "app/Controls.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/Controls.h"
 #include "app/TFormVote.h"
-#include "app/Cursor.h"
+#include "widgets/Cursor.h"
 #include "app/Tessaro.h"
 #include "base/Convert.h"
 #include "base/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "control/TFrm_MeetingPlace.h"
 
-#include "app/Controls.h"
-#include "app/Cursor.h"
+#include "widgets/Controls.h"
+#include "widgets/Cursor.h"
 #include "app/Tessaro.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"

@@ -6,6 +6,3 @@ set(LINK_CORE_SOURCES
   src/link/PortNames.cpp
   src/link/SerialLink.cpp
 )
-set(LINK_UI_SOURCES
-  src/link/TFormSelectSerial.cpp
-)

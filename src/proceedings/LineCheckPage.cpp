@@ -1,8 +1,8 @@
 #include "proceedings/LineCheckPage.h"
 
-#include "app/Controls.h"
-#include "app/Cursor.h"
-#include "app/StringGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/Cursor.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/SharedState.h"

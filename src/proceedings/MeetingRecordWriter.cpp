@@ -1,6 +1,6 @@
 #include "proceedings/MeetingRecordWriter.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "proceedings/TFormResultView.h"
 
-#include "app/Controls.h"
+#include "widgets/Controls.h"
 #include "app/Tessaro.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"

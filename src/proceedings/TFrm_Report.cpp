@@ -1,6 +1,6 @@
 #include "proceedings/TFrm_Report.h"
 
-#include "app/Controls.h"
+#include "widgets/Controls.h"
 #include "base/Dialogs.h"
 
 #include <QAbstractTextDocumentLayout>

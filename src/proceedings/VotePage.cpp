@@ -1,7 +1,7 @@
 #include "proceedings/VotePage.h"
 
-#include "app/Controls.h"
-#include "app/Cursor.h"
+#include "widgets/Controls.h"
+#include "widgets/Cursor.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/Convert.h"

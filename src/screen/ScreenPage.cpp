@@ -1,6 +1,6 @@
 #include "screen/ScreenPage.h"
 
-#include "app/Controls.h"
+#include "widgets/Controls.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/Convert.h"

@@ -1,7 +1,7 @@
 #include "screen/TFrm_View.h"
 
-#include "app/Controls.h"
-#include "app/StringGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/Convert.h"

@@ -7,6 +7,3 @@ set(STORE_CORE_SOURCES
   src/store/ProposalTableModel.cpp
   src/store/TableCursor.cpp
 )
-set(STORE_UI_SOURCES
-  src/store/ApplyLanguage.cpp
-)

@@ -10,7 +10,7 @@
 #include "proceedings/TFormResultView.h"
 #include "proceedings/VotePage.h"
 #include "screen/ScreenPage.h"
-#include "store/ApplyLanguage.h"
+#include "app/ApplyLanguage.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
-#include "store/ApplyLanguage.h"
+#include "app/ApplyLanguage.h"
 #include "store/IniFile.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 #include "app/TessaroApplication.h"
 #include "control/SystemSetPage.h"
 #include "link/PortNames.h"
-#include "link/TFormSelectSerial.h"
+#include "app/TFormSelectSerial.h"
 #include "store/DataModule.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "WaitUntil.h"
 
-#include "app/Cursor.h"
+#include "widgets/Cursor.h"
 #include "app/TFormVote.h"
 #include "control/SystemSetPage.h"
 #include "control/TFrm_MeetingPlace.h"

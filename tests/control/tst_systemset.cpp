@@ -1,8 +1,8 @@
 #include "../app/AppFixture.h"
 #include "StateReplies.h"
 
-#include "app/Cursor.h"
-#include "app/RadioGroup.h"
+#include "widgets/Cursor.h"
+#include "widgets/RadioGroup.h"
 #include "app/TFormVote.h"
 #include "app/TessaroApplication.h"
 #include "control/SystemSetPage.h"

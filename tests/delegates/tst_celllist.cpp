@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "delegates/NameList.h"
 #include "delegates/TFrm_CellList.h"

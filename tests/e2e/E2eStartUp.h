@@ -5,7 +5,7 @@
 #include "app/TFormPassWord.h"
 #include "app/TFormVote.h"
 #include "app/TFormWelcom.h"
-#include "link/TFormSelectSerial.h"
+#include "app/TFormSelectSerial.h"
 #include "proceedings/SignInPage.h"
 
 #include <QAction>

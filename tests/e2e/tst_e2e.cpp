@@ -1,14 +1,14 @@
 #include "E2eFixture.h"
 #include "E2eStartUp.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormPassWord.h"
 #include "app/TFormVote.h"
 #include "app/TFormWelcom.h"
 #include "app/TessaroApplication.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "link/TFormSelectSerial.h"
+#include "app/TFormSelectSerial.h"
 #include "proceedings/LineCheckPage.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "E2eStartUp.h"
 
-#include "app/Cursor.h"
+#include "widgets/Cursor.h"
 #include "app/TFormVote.h"
 #include "app/TessaroApplication.h"
 #include "control/SystemSetPage.h"

@@ -1,7 +1,7 @@
 #include "E2eFixture.h"
 #include "E2eStartUp.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "delegates/NameList.h"
 #include "delegates/TFrm_CellList.h"

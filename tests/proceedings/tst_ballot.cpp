@@ -1,5 +1,5 @@
 #include "BallotFixture.h"
-#include "app/Cursor.h"
+#include "widgets/Cursor.h"
 
 #include "app/TessaroApplication.h"
 #include "base/Convert.h"

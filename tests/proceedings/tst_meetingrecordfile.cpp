@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "RecordFiles.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "app/TessaroApplication.h"
 #include "proceedings/FilePage.h"

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
-#include "app/Cursor.h"
-#include "app/StringGrid.h"
+#include "widgets/Cursor.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "link/HostFrame.h"
 #include "proceedings/AutoRefresh.h"

@@ -2,7 +2,7 @@
 // audience window, and the eight banners.
 #include "ScreenFixture.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "base/DataRoot.h"
 #include "screen/StoredColor.h"
 #include "store/DataModule.h"

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "screen/ScreenPage.h"
 #include "screen/StoredColor.h"

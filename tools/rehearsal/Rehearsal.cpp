@@ -1,7 +1,7 @@
 #include "Rehearsal.h"
 #include "CsvRows.h"
 
-#include "app/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormPassWord.h"
 #include "app/TFormVote.h"
 #include "app/TFormWelcom.h"
@@ -13,7 +13,7 @@
 #include "control/TFrm_MeetingPlace.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "link/TFormSelectSerial.h"
+#include "app/TFormSelectSerial.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/LineCheckPage.h"
 #include "proceedings/MeetingRecord.h"

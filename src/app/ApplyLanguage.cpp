@@ -1,8 +1,8 @@
-#include "store/ApplyLanguage.h"
+#include "app/ApplyLanguage.h"
 
-#include "app/Controls.h"
-#include "app/RadioGroup.h"
-#include "app/StringGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/StringGrid.h"
 #include "app/TFormVote.h"
 #include "app/Tessaro.h"
 #include "base/SharedState.h"

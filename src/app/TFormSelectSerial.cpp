@@ -1,6 +1,6 @@
-#include "link/TFormSelectSerial.h"
+#include "app/TFormSelectSerial.h"
 
-#include "app/Cursor.h"
+#include "widgets/Cursor.h"
 #include "app/TFormVote.h"
 #include "app/TFormWelcom.h"
 #include "app/Tessaro.h"

@@ -1,4 +1,4 @@
-#include "app/Cursor.h"
+#include "widgets/Cursor.h"
 
 #include <QApplication>
 #include <QCursor>

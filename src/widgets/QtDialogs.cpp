@@ -1,6 +1,6 @@
-#include "app/QtDialogs.h"
+#include "widgets/QtDialogs.h"
 
-#include "app/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
-#include "app/Controls.h"
+#include "widgets/Controls.h"
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "base/Dialogs.h"
 
 #include <QCheckBox>
