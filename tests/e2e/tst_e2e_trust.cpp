@@ -44,6 +44,8 @@ private:
     // A new proposal of the type, entered on the ballot page and started.
     static void startBallot(E2eFixture &f, const QString &title, int type = 0);
     static void stopBallot(E2eFixture &f);
+    // The same proposal balloted again on a sound line, with these presses.
+    static void ballotAgain(E2eFixture &f, const QByteArrayList &presses);
     static QString stored(E2eFixture &f, const char *field);
     static int countOf(const QByteArray &log, const QByteArray &what);
     static QByteArray shownBoxes(const E2eFixture &f);
@@ -104,6 +106,18 @@ void TestEndToEndTrust::stopBallot(E2eFixture &f)
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_VoteStart->isEnabled() && f.app->link().OperationTag() == Tag::DoNothing,
                               f.simLog().right(2000).constData(), 8000);
+}
+
+void TestEndToEndTrust::ballotAgain(E2eFixture &f, const QByteArrayList &presses)
+{
+    VotePage &page = f.app->vote().votePage();
+    f.sim("fault none");
+    QVERIFY(page.Btn_VoteStart->isEnabled());
+    QTest::mouseClick(page.Btn_VoteStart, Qt::LeftButton);
+    f.sim("waitfor ballot");
+    for (const QByteArray &press : presses)
+        f.sim(press);
+    stopBallot(f);
 }
 
 QString TestEndToEndTrust::stored(E2eFixture &f, const char *field)
@@ -173,13 +187,7 @@ void TestEndToEndTrust::voteReplyFaults()
     }
 
     // The page takes the ballot again.
-    f.sim("fault none");
-    QVERIFY(page.Btn_VoteStart->isEnabled());
-    QTest::mouseClick(page.Btn_VoteStart, Qt::LeftButton);
-    f.sim("waitfor ballot");
-    f.sim("press 1-258 for");
-    f.sim("press 259-270 against");
-    stopBallot(f);
+    ballotAgain(f, {"press 1-258 for", "press 259-270 against"});
     QTRY_COMPARE_WITH_TIMEOUT(stored(f, "ResultD1"), QStringLiteral("258"), 3000);
     QCOMPARE(stored(f, "ResultD2"), QStringLiteral("12"));
     QCOMPARE(f.app->dataModule().BallotHistory(page.BallotProposal).size(), 1);
@@ -202,9 +210,9 @@ void TestEndToEndTrust::appraisalWithASpoiltKeyIsStoredOnlyWhenTheOperatorSays()
     if (QTest::currentTestFailed())
         return;
     f.dialogs.clear();
-    f.sim("appraise 1-20 satisfied");
-    f.sim("appraise 21-30 basic");
-    f.sim("appraise 40 satisfied");
+    const QByteArrayList presses{"appraise 1-20 satisfied", "appraise 21-30 basic", "appraise 40 satisfied"};
+    for (const QByteArray &press : presses)
+        f.sim(press);
     f.sim("fault badcheck");
     f.dialogs.answers.enqueue(false);
     stopBallot(f);
@@ -218,14 +226,7 @@ void TestEndToEndTrust::appraisalWithASpoiltKeyIsStoredOnlyWhenTheOperatorSays()
     QCOMPARE(stored(f, "VoteYesOrNo"), QStringLiteral("No"));
     QVERIFY(f.app->dataModule().BallotHistory(page.BallotProposal).isEmpty());
 
-    f.sim("fault none");
-    QVERIFY(page.Btn_VoteStart->isEnabled());
-    QTest::mouseClick(page.Btn_VoteStart, Qt::LeftButton);
-    f.sim("waitfor ballot");
-    f.sim("appraise 1-20 satisfied");
-    f.sim("appraise 21-30 basic");
-    f.sim("appraise 40 satisfied");
-    stopBallot(f);
+    ballotAgain(f, presses);
     QTRY_COMPARE_WITH_TIMEOUT(stored(f, "ResultD1"), QStringLiteral("21"), 3000);
     QCOMPARE(stored(f, "ResultD2"), QStringLiteral("10"));
     QCOMPARE(stored(f, "ResultD3"), QStringLiteral("0"));
