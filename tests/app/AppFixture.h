@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bytes.h"
 #include "PtyPair.h"
 #include "ScriptedDialogs.h"
 #include "TestData.h"
@@ -84,10 +85,3 @@ inline QStringList Texts(const QStringList &wanted)
     return out;
 }
 
-inline QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}

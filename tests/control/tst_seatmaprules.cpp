@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "control/SeatMapRules.h"
 
 #include <QTest>
@@ -5,13 +6,6 @@
 using namespace SeatMap;
 
 namespace {
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 // A reply buffer as the link keeps it: the chunk, then stale bytes behind it.
 QByteArray Buffer(const QByteArray &chunk)

@@ -41,6 +41,8 @@ private:
     static void setHall(int units);
     // Sign-in of `who` on the sign-in page: start, presses, end.
     static void runSignIn(E2eFixture &f, const QByteArray &who);
+    // Every unit of the hall signed in, and the result taken.
+    static void everyoneSignsIn(E2eFixture &f, int units);
     // A new proposal of the type, entered on the ballot page and started.
     static void startBallot(E2eFixture &f, const QString &title, int type = 0);
     static void stopBallot(E2eFixture &f);
@@ -81,6 +83,12 @@ void TestEndToEndTrust::runSignIn(E2eFixture &f, const QByteArray &who)
     QTRY_VERIFY_WITH_TIMEOUT(countOf(f.simLog(), "sign-in start") > starts, 3000);
     f.sim("signin " + who);
     QTest::mouseClick(signIn.Btn_SignInStop, Qt::LeftButton);
+}
+
+void TestEndToEndTrust::everyoneSignsIn(E2eFixture &f, int units)
+{
+    runSignIn(f, "1-" + QByteArray::number(units));
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 5000);
 }
 
 void TestEndToEndTrust::startBallot(E2eFixture &f, const QString &title, int type)
@@ -147,8 +155,7 @@ void TestEndToEndTrust::voteReplyFaults()
     E2eStartUp(f);
     if (QTest::currentTestFailed())
         return;
-    runSignIn(f, "1-300");
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 5000);
+    everyoneSignsIn(f, 300);
     QCOMPARE(int(f.app->state.SignedInCount), 300);
 
     startBallot(f, QStringLiteral("预算"));
@@ -204,8 +211,7 @@ void TestEndToEndTrust::appraisalWithASpoiltKeyIsStoredOnlyWhenTheOperatorSays()
     E2eStartUp(f);
     if (QTest::currentTestFailed())
         return;
-    runSignIn(f, "1-40");
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 5000);
+    everyoneSignsIn(f, 40);
     startBallot(f, QStringLiteral("服务评议"), 6);
     if (QTest::currentTestFailed())
         return;
@@ -300,8 +306,7 @@ void TestEndToEndTrust::reusedNumberStartsWithoutHistory()
     E2eStartUp(f);
     if (QTest::currentTestFailed())
         return;
-    runSignIn(f, "1-12");
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 5000);
+    everyoneSignsIn(f, 12);
     startBallot(f, QStringLiteral("旧提案"));
     if (QTest::currentTestFailed())
         return;
@@ -344,8 +349,7 @@ void TestEndToEndTrust::resultWindowFollowsTheProposalAskedFor()
     if (QTest::currentTestFailed())
         return;
     f.app->state.LanguageCode = QStringLiteral("1");
-    runSignIn(f, "1-12");
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 5000);
+    everyoneSignsIn(f, 12);
     startBallot(f, QStringLiteral("甲提案"));
     f.sim("press 1-7 for");
     stopBallot(f);

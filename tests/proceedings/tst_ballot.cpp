@@ -44,6 +44,20 @@ void runBallot(Ballot &b, const QByteArray &reply)
     b.reply(reply);
 }
 
+// A vote with automatic refresh whose first poll has gone out and is not
+// answered yet; the refresh timer is stopped: the test ticks it itself.
+void pollSentUnanswered(Ballot &b)
+{
+    b.addProposal(0);
+    b.enter();
+    b.page.CheckBox_AutoBrushVote->setChecked(true);
+    b.start();
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
+    b.vote.Timer_AutoSignIn->stop();
+    b.page.Timer_AutoSignInTimer();
+    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
+}
+
 // A vote with automatic refresh and the first time limit, its start frame
 // taken off the wire and its timers stopped: the test ticks them itself.
 void startTimedRefreshedVote(Ballot &b)
@@ -720,14 +734,9 @@ void TestBallot::pollOutstandingAtTheEndStopsAtNextTick()
 void TestBallot::stopWhilePollUnansweredWaitsForThePoll()
 {
     Ballot b;
-    b.addProposal(0);
-    b.enter();
-    b.page.CheckBox_AutoBrushVote->setChecked(true);
-    b.start();
-    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
-    b.vote.Timer_AutoSignIn->stop();
-    b.page.Timer_AutoSignInTimer();
-    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
+    pollSentUnanswered(b);
+    if (QTest::currentTestFailed())
+        return;
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
     b.page.Timer_AutoSignInTimer();
     QCOMPARE(b.page.RefreshMode, 0);
@@ -746,14 +755,9 @@ void TestBallot::stopWhilePollUnansweredWaitsForThePoll()
 void TestBallot::unansweredPollsEndWithErr29()
 {
     Ballot b;
-    b.addProposal(0);
-    b.enter();
-    b.page.CheckBox_AutoBrushVote->setChecked(true);
-    b.start();
-    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
-    b.vote.Timer_AutoSignIn->stop();
-    b.page.Timer_AutoSignInTimer();
-    QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
+    pollSentUnanswered(b);
+    if (QTest::currentTestFailed())
+        return;
     // Later polls are held behind the unanswered one, never piled up: the
     // time-out counts from the first.
     b.page.Timer_AutoSignInTimer();

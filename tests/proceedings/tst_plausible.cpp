@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "proceedings/Plausible.h"
 
 #include <QTest>
@@ -5,16 +6,6 @@
 using Plausible::Check;
 
 Q_DECLARE_METATYPE(Plausible::Check)
-
-namespace {
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(quint8(v)));
-    return b;
-}
-} // namespace
 
 // Every ballot type and the sign-in, read from the bytes the host sends, so a
 // change in how replies are read shows here too.
@@ -63,49 +54,49 @@ void TstPlausible::countReplies_data()
     QTest::addColumn<int>("units");
     QTest::addColumn<Check>("check");
 
-    QTest::newRow("vote: whole hall") << "vote" << bytes({20, 5, 1, 14, 0, 0, 0, 0}) << 40 << Check::Plausible;
-    QTest::newRow("vote: one over the hall") << "vote" << bytes({20, 5, 1, 15, 0, 0, 0, 0}) << 40 << Check::Damaged;
-    QTest::newRow("vote: one count over the hall") << "vote" << bytes({41, 0, 0, 0, 0, 0, 0, 0}) << 40
+    QTest::newRow("vote: whole hall") << "vote" << Bytes({20, 5, 1, 14, 0, 0, 0, 0}) << 40 << Check::Plausible;
+    QTest::newRow("vote: one over the hall") << "vote" << Bytes({20, 5, 1, 15, 0, 0, 0, 0}) << 40 << Check::Damaged;
+    QTest::newRow("vote: one count over the hall") << "vote" << Bytes({41, 0, 0, 0, 0, 0, 0, 0}) << 40
                                                    << Check::Damaged;
     // The simulator's garbage: 3340 / 847 / 2044 in a 40-unit hall.
-    QTest::newRow("vote: garbage") << "vote" << bytes({0x5A, 0x61, 0x2C, 0xEB, 0xB6, 0x7D, 0x38, 0xC7}) << 40
+    QTest::newRow("vote: garbage") << "vote" << Bytes({0x5A, 0x61, 0x2C, 0xEB, 0xB6, 0x7D, 0x38, 0xC7}) << 40
                                    << Check::Damaged;
-    QTest::newRow("vote: high parts in a big hall") << "vote" << bytes({8, 5, 0, 30, 0, 0x01, 0x00, 0x00}) << 300
+    QTest::newRow("vote: high parts in a big hall") << "vote" << Bytes({8, 5, 0, 30, 0, 0x01, 0x00, 0x00}) << 300
                                                     << Check::Plausible;
     // 258 for arrives as 8 without its high part.
-    QTest::newRow("vote: low parts only, big hall") << "vote" << bytes({8, 5, 0, 30}) << 300
+    QTest::newRow("vote: low parts only, big hall") << "vote" << Bytes({8, 5, 0, 30}) << 300
                                                     << Check::MissingHighParts;
-    QTest::newRow("vote: low parts only, 250 units") << "vote" << bytes({8, 5, 0, 30}) << 250
+    QTest::newRow("vote: low parts only, 250 units") << "vote" << Bytes({8, 5, 0, 30}) << 250
                                                      << Check::MissingHighParts;
-    QTest::newRow("vote: low parts only, 249 units") << "vote" << bytes({8, 5, 0, 30}) << 249
+    QTest::newRow("vote: low parts only, 249 units") << "vote" << Bytes({8, 5, 0, 30}) << 249
                                                      << Check::Plausible;
-    QTest::newRow("vote: low parts only but already too many") << "vote" << bytes({200, 200, 0, 0}) << 300
+    QTest::newRow("vote: low parts only but already too many") << "vote" << Bytes({200, 200, 0, 0}) << 300
                                                                << Check::Damaged;
-    QTest::newRow("vote: 500 units, all for") << "vote" << bytes({250, 0, 0, 0, 0, 0x01, 0, 0}) << 500
+    QTest::newRow("vote: 500 units, all for") << "vote" << Bytes({250, 0, 0, 0, 0, 0x01, 0, 0}) << 500
                                               << Check::Plausible;
 
-    QTest::newRow("three of one: fits") << "three-one" << bytes({10, 20, 10, 0, 0, 0, 0, 0}) << 40
+    QTest::newRow("three of one: fits") << "three-one" << Bytes({10, 20, 10, 0, 0, 0, 0, 0}) << 40
                                         << Check::Plausible;
-    QTest::newRow("three of one: sum over") << "three-one" << bytes({10, 20, 11, 0, 0, 0, 0, 0}) << 40
+    QTest::newRow("three of one: sum over") << "three-one" << Bytes({10, 20, 11, 0, 0, 0, 0, 0}) << 40
                                             << Check::Damaged;
-    QTest::newRow("three several: sum over is fine") << "three-many" << bytes({40, 40, 40, 0, 0, 0, 0, 0}) << 40
+    QTest::newRow("three several: sum over is fine") << "three-many" << Bytes({40, 40, 40, 0, 0, 0, 0, 0}) << 40
                                                      << Check::Plausible;
-    QTest::newRow("three several: one over") << "three-many" << bytes({41, 0, 0, 0, 0, 0, 0, 0}) << 40
+    QTest::newRow("three several: one over") << "three-many" << Bytes({41, 0, 0, 0, 0, 0, 0, 0}) << 40
                                              << Check::Damaged;
-    QTest::newRow("three several: high part over") << "three-many" << bytes({1, 0, 0, 0, 0, 0x01, 0, 0}) << 40
+    QTest::newRow("three several: high part over") << "three-many" << Bytes({1, 0, 0, 0, 0, 0x01, 0, 0}) << 40
                                                    << Check::Damaged;
-    QTest::newRow("three: low only, big hall") << "three-one" << bytes({1, 2, 3}) << 300
+    QTest::newRow("three: low only, big hall") << "three-one" << Bytes({1, 2, 3}) << 300
                                                << Check::MissingHighParts;
-    QTest::newRow("five of one: fits") << "five-one" << bytes({8, 8, 8, 8, 8, 0, 0, 0, 0, 0, 0}) << 40
+    QTest::newRow("five of one: fits") << "five-one" << Bytes({8, 8, 8, 8, 8, 0, 0, 0, 0, 0, 0}) << 40
                                        << Check::Plausible;
-    QTest::newRow("five of one: sum over") << "five-one" << bytes({9, 8, 8, 8, 8, 0, 0, 0, 0, 0, 0}) << 40
+    QTest::newRow("five of one: sum over") << "five-one" << Bytes({9, 8, 8, 8, 8, 0, 0, 0, 0, 0, 0}) << 40
                                            << Check::Damaged;
-    QTest::newRow("five several: each fits") << "five-many" << bytes({40, 40, 40, 40, 40, 0, 0, 0, 0, 0, 0})
+    QTest::newRow("five several: each fits") << "five-many" << Bytes({40, 40, 40, 40, 40, 0, 0, 0, 0, 0, 0})
                                              << 40 << Check::Plausible;
     // 10 bytes are too few for the high parts of five candidates.
-    QTest::newRow("five: low only, big hall") << "five-many" << bytes({1, 2, 3, 4, 5, 0, 0, 0, 0, 0}) << 300
+    QTest::newRow("five: low only, big hall") << "five-many" << Bytes({1, 2, 3, 4, 5, 0, 0, 0, 0, 0}) << 300
                                               << Check::MissingHighParts;
-    QTest::newRow("five: low only, small hall") << "five-many" << bytes({1, 2, 3, 4, 5, 0, 0, 0, 0, 0}) << 40
+    QTest::newRow("five: low only, small hall") << "five-many" << Bytes({1, 2, 3, 4, 5, 0, 0, 0, 0, 0}) << 40
                                                 << Check::Plausible;
 }
 
@@ -132,13 +123,13 @@ void TstPlausible::grading_data()
     QTest::addColumn<int>("units");
     QTest::addColumn<int>("signedIn");
     QTest::addColumn<Check>("check");
-    QTest::newRow("4 graded, 4 signed in") << bytes({0, 2, 0, 1, 1}) << 40 << 4 << Check::Plausible;
+    QTest::newRow("4 graded, 4 signed in") << Bytes({0, 2, 0, 1, 1}) << 40 << 4 << Check::Plausible;
     // An average over 100 points: more graded than signed in.
-    QTest::newRow("5 graded, 4 signed in") << bytes({0, 2, 0, 1, 2}) << 40 << 4 << Check::Damaged;
-    QTest::newRow("no sign-in: the hall bounds") << bytes({10, 10, 10, 5, 5}) << 40 << 0 << Check::Plausible;
-    QTest::newRow("no sign-in: over the hall") << bytes({10, 10, 10, 5, 6}) << 40 << 0 << Check::Damaged;
-    QTest::newRow("garbage") << bytes({0x5A, 0x61, 0x2C, 0xEB, 0xB6}) << 40 << 30 << Check::Damaged;
-    QTest::newRow("more signed in than the hall") << bytes({0, 0, 0, 0, 41}) << 40 << 60 << Check::Damaged;
+    QTest::newRow("5 graded, 4 signed in") << Bytes({0, 2, 0, 1, 2}) << 40 << 4 << Check::Damaged;
+    QTest::newRow("no sign-in: the hall bounds") << Bytes({10, 10, 10, 5, 5}) << 40 << 0 << Check::Plausible;
+    QTest::newRow("no sign-in: over the hall") << Bytes({10, 10, 10, 5, 6}) << 40 << 0 << Check::Damaged;
+    QTest::newRow("garbage") << Bytes({0x5A, 0x61, 0x2C, 0xEB, 0xB6}) << 40 << 30 << Check::Damaged;
+    QTest::newRow("more signed in than the hall") << Bytes({0, 0, 0, 0, 41}) << 40 << 60 << Check::Damaged;
 }
 
 void TstPlausible::grading()

@@ -1,3 +1,4 @@
+#include "Bytes.h"
 #include "proceedings/Refresh.h"
 #include "proceedings/Tally.h"
 
@@ -8,13 +9,6 @@
 using namespace Tally;
 
 namespace {
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(quint8(v)));
-    return b;
-}
 QList<int> ints(std::initializer_list<int> values)
 {
     return QList<int>(values);
@@ -55,16 +49,16 @@ void TstTally::voteCounts_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QList<int>>("counts");
     QTest::addColumn<bool>("high");
-    QTest::newRow("5 bytes: low parts only") << bytes({10, 3, 1, 6, 0xFF}) << true << ints({10, 3, 1, 6}) << false;
-    QTest::newRow("8 bytes: high parts") << bytes({0, 5, 0, 2, 0xAA, 0x01, 0x00, 0x00}) << true
+    QTest::newRow("5 bytes: low parts only") << Bytes({10, 3, 1, 6, 0xFF}) << true << ints({10, 3, 1, 6}) << false;
+    QTest::newRow("8 bytes: high parts") << Bytes({0, 5, 0, 2, 0xAA, 0x01, 0x00, 0x00}) << true
                                          << ints({250, 5, 0, 2}) << true;
     // Each high nibble in its place; the unread halves are set to catch a wrong read.
-    QTest::newRow("8 bytes: all four high parts") << bytes({1, 2, 3, 4, 0xFF, 0xF2, 0x34, 0x5F}) << true
+    QTest::newRow("8 bytes: all four high parts") << Bytes({1, 2, 3, 4, 0xFF, 0xF2, 0x34, 0x5F}) << true
                                                   << ints({501, 752, 1003, 1254}) << true;
-    QTest::newRow("7 bytes: no high parts") << bytes({1, 2, 3, 4, 0xFF, 0x02, 0x34}) << true << ints({1, 2, 3, 4})
+    QTest::newRow("7 bytes: no high parts") << Bytes({1, 2, 3, 4, 0xFF, 0x02, 0x34}) << true << ints({1, 2, 3, 4})
                                             << false;
-    QTest::newRow("4 bytes: the low parts") << bytes({7, 0, 0, 1}) << true << ints({7, 0, 0, 1}) << false;
-    QTest::newRow("3 bytes: no result") << bytes({7, 0, 0}) << false << QList<int>() << false;
+    QTest::newRow("4 bytes: the low parts") << Bytes({7, 0, 0, 1}) << true << ints({7, 0, 0, 1}) << false;
+    QTest::newRow("3 bytes: no result") << Bytes({7, 0, 0}) << false << QList<int>() << false;
     QTest::newRow("empty: no result") << QByteArray() << false << QList<int>() << false;
 }
 
@@ -86,15 +80,15 @@ void TstTally::candidateCounts_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QList<int>>("counts");
-    QTest::newRow("3 of 8 bytes") << 3 << bytes({1, 2, 3, 0xFF, 0xFF, 0xF1, 0x23, 0xFF}) << true
+    QTest::newRow("3 of 8 bytes") << 3 << Bytes({1, 2, 3, 0xFF, 0xFF, 0xF1, 0x23, 0xFF}) << true
                                   << ints({251, 502, 753});
-    QTest::newRow("3 of 7 bytes") << 3 << bytes({1, 2, 3, 0xFF, 0xFF, 0xF1, 0x23}) << true << ints({1, 2, 3});
-    QTest::newRow("3 of 2 bytes") << 3 << bytes({1, 2}) << false << QList<int>();
-    QTest::newRow("5 of 11 bytes") << 5 << bytes({1, 2, 3, 4, 5, 0xFF, 0xFF, 0xF1, 0x23, 0x45, 0xFF}) << true
+    QTest::newRow("3 of 7 bytes") << 3 << Bytes({1, 2, 3, 0xFF, 0xFF, 0xF1, 0x23}) << true << ints({1, 2, 3});
+    QTest::newRow("3 of 2 bytes") << 3 << Bytes({1, 2}) << false << QList<int>();
+    QTest::newRow("5 of 11 bytes") << 5 << Bytes({1, 2, 3, 4, 5, 0xFF, 0xFF, 0xF1, 0x23, 0x45, 0xFF}) << true
                                    << ints({251, 502, 753, 1004, 1255});
-    QTest::newRow("5 of 10 bytes") << 5 << bytes({1, 2, 3, 4, 5, 0xFF, 0xFF, 0xF1, 0x23, 0x45}) << true
+    QTest::newRow("5 of 10 bytes") << 5 << Bytes({1, 2, 3, 4, 5, 0xFF, 0xFF, 0xF1, 0x23, 0x45}) << true
                                    << ints({1, 2, 3, 4, 5});
-    QTest::newRow("5 of 4 bytes") << 5 << bytes({1, 2, 3, 4}) << false << QList<int>();
+    QTest::newRow("5 of 4 bytes") << 5 << Bytes({1, 2, 3, 4}) << false << QList<int>();
 }
 
 void TstTally::candidateCounts()
@@ -113,9 +107,9 @@ void TstTally::shortReplyAfterLongNeverReadsOldBytes()
     // The receive buffer still holds the tail of a long reply behind a short one;
     // the tally sees only the chunk's own length.
     QByteArray buffer(1024, '\0');
-    const QByteArray longReply = bytes({9, 9, 9, 9, 9, 0x0F, 0xFF, 0xF0, 0x3C, 0x3C});
+    const QByteArray longReply = Bytes({9, 9, 9, 9, 9, 0x0F, 0xFF, 0xF0, 0x3C, 0x3C});
     std::memcpy(buffer.data(), longReply.constData(), size_t(longReply.size()));
-    const QByteArray shortReply = bytes({1, 2, 3, 4, 5});
+    const QByteArray shortReply = Bytes({1, 2, 3, 4, 5});
     std::memcpy(buffer.data(), shortReply.constData(), size_t(shortReply.size()));
     const QByteArrayView chunk(buffer.constData(), shortReply.size());
 
@@ -129,8 +123,8 @@ void TstTally::shortReplyAfterLongNeverReadsOldBytes()
 
 void TstTally::grades()
 {
-    QVERIFY(!ReadGrades(bytes({1, 2, 3, 4})));
-    const auto g = ReadGrades(bytes({0, 2, 0, 1, 1, 77}));
+    QVERIFY(!ReadGrades(Bytes({1, 2, 3, 4})));
+    const auto g = ReadGrades(Bytes({0, 2, 0, 1, 1, 77}));
     QVERIFY(g);
     QCOMPARE(*g, (std::array<int, 5>{0, 2, 0, 1, 1}));
 }
@@ -140,12 +134,12 @@ void TstTally::keyCounts_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("signedIn");
     QTest::addColumn<QList<int>>("expected"); // first, second, third, none, not pressed
-    const QByteArray ten = bytes({0x3C, 0x3C, 0x3C, 0x38, 0x38, 0x1C, 0x3E, 0x3E, 0x3E, 0x3E});
+    const QByteArray ten = Bytes({0x3C, 0x3C, 0x3C, 0x38, 0x38, 0x1C, 0x3E, 0x3E, 0x3E, 0x3E});
     QTest::newRow("8 signed in") << ten << 8 << ints({3, 2, 1, 4, 2});
     QTest::newRow("5 signed in keeps the host count") << ten << 5 << ints({3, 2, 1, 4, 4});
     QTest::newRow("6 signed in: none left") << ten << 6 << ints({3, 2, 1, 4, 0});
     QTest::newRow("other bytes are not counted")
-        << bytes({0x00, 0x3D, 0xFF, 0x3C, 0x1E, 0x38, 0x3F}) << 10 << ints({1, 1, 0, 0, 8});
+        << Bytes({0x00, 0x3D, 0xFF, 0x3C, 0x1E, 0x38, 0x3F}) << 10 << ints({1, 1, 0, 0, 8});
     QTest::newRow("empty reply") << QByteArray() << 3 << ints({0, 0, 0, 0, 3});
 }
 

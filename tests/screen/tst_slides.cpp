@@ -74,23 +74,10 @@ void writeDeckWithPictures(const QString &file, const QStringList &links)
                       .arg(link.toHtmlEscaped());
         x += 6;
     }
-    const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-        " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
-        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
-        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-        " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
-        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\""
-        " office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
-        "<office:styles/><office:automatic-styles><style:page-layout style:name=\"PM1\">"
-        "<style:page-layout-properties fo:page-width=\"28cm\" fo:page-height=\"15.75cm\"/></style:page-layout>"
-        "</office:automatic-styles><office:master-styles>"
-        "<style:master-page style:name=\"Default\" style:page-layout-name=\"PM1\"/></office:master-styles>"
-        "<office:body><office:presentation><draw:page draw:name=\"s1\" draw:master-page-name=\"Default\">%1"
-        "</draw:page></office:presentation></office:body></office:document>")
-                            .arg(frames);
+    const QString xml = flatOdpDocument(
+        QStringLiteral("<office:presentation><draw:page draw:name=\"s1\" draw:master-page-name=\"Default\">%1"
+                       "</draw:page></office:presentation>")
+            .arg(frames));
     writeBytes(file, xml.toUtf8());
 }
 

@@ -4,6 +4,28 @@
 #include <QString>
 #include <QStringList>
 
+// The document around a presentation body: namespaces, and a 16:9 page layout
+// named "Default" for the pages' master.
+inline QString flatOdpDocument(const QString &body)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+               " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+               " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+               " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+               " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+               " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+               " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\""
+               " office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
+               "<office:styles/><office:automatic-styles><style:page-layout style:name=\"PM1\">"
+               "<style:page-layout-properties fo:page-width=\"28cm\" fo:page-height=\"15.75cm\"/></style:page-layout>"
+               "</office:automatic-styles><office:master-styles>"
+               "<style:master-page style:name=\"Default\" style:page-layout-name=\"PM1\"/></office:master-styles>"
+               "<office:body>%1</office:body></office:document>")
+        .arg(body);
+}
+
 // A flat OpenDocument presentation (one XML file LibreOffice reads directly)
 // of 16:9 slides: a title "第 n 页 Slide n" and, when given, a body of lines.
 inline void writeFlatOdp(const QString &file, int slides, const QStringList &body = {})
@@ -23,21 +45,7 @@ inline void writeFlatOdp(const QString &file, int slides, const QStringList &bod
                          .arg(bodyXml);
         pages += QStringLiteral("</draw:page>");
     }
-    const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-        " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
-        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
-        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\""
-        " office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
-        "<office:styles/><office:automatic-styles><style:page-layout style:name=\"PM1\">"
-        "<style:page-layout-properties fo:page-width=\"28cm\" fo:page-height=\"15.75cm\"/></style:page-layout>"
-        "</office:automatic-styles><office:master-styles>"
-        "<style:master-page style:name=\"Default\" style:page-layout-name=\"PM1\"/></office:master-styles>"
-        "<office:body><office:presentation>%1</office:presentation></office:body></office:document>")
-                            .arg(pages);
+    const QString xml = flatOdpDocument(QStringLiteral("<office:presentation>%1</office:presentation>").arg(pages));
     QFile f(file);
     if (f.open(QIODevice::WriteOnly))
         f.write(xml.toUtf8());
