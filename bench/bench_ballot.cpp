@@ -8,7 +8,7 @@
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/Tessaro.h"
 #include "base/SharedState.h"
 #include "link/Commands.h"
@@ -73,12 +73,12 @@ void BenchBallot::initTestCase()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_data = std::make_unique<TestData>();
     m_app = std::make_unique<Tessaro>();
-    TFormVote &vote = m_app->vote();
+    MainWindow &vote = m_app->mainWindow();
     vote.show();
-    m_app->state.SignedInCount = Units;
-    m_app->state.ExpectedCount = Units;
-    m_app->state.LanguageCode = QStringLiteral("1");
-    TableCursor &t = m_app->dataModule().voteFile();
+    m_app->state().SignedInCount = Units;
+    m_app->state().ExpectedCount = Units;
+    m_app->state().LanguageCode = QStringLiteral("1");
+    TableCursor &t = m_app->data().voteFile();
     t.append();
     t.setField(QStringLiteral("FileID"), 1);
     t.setField(QStringLiteral("FileName"), QStringLiteral("bench"));
@@ -122,12 +122,12 @@ void BenchBallot::baselineCountingAndText()
 
 void BenchBallot::perUnitVotePoll()
 {
-    m_app->vote().votePage().RefreshMode = 1;
+    m_app->mainWindow().votePage().RefreshMode = 1;
     const QByteArray reply = perUnitReply();
     QBENCHMARK {
         tally(Tag::Vote_Brush, reply);
     }
-    m_app->vote().votePage().RefreshMode = 0;
+    m_app->mainWindow().votePage().RefreshMode = 0;
 }
 
 void BenchBallot::perUnitAppraisal()
@@ -149,7 +149,7 @@ void BenchBallot::countReply()
 void BenchBallot::storedResultAgainstBareInsert()
 {
     constexpr int Rounds = 200;
-    TFormDataModule &db = m_app->dataModule();
+    DataModule &db = m_app->data();
     BallotResult r;
     r.stopTag = QStringLiteral("VoteStop");
     r.results = {10, 3, 1};
@@ -185,7 +185,7 @@ void BenchBallot::storedResultAgainstBareInsert()
 
     QList<qint64> store;
     for (int i = 0; i < Rounds; ++i) {
-        QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+        QCOMPARE(db.FindProposal(1), DataModule::FindResult::Found);
         r.runKey = QString::number(i);
         QElapsedTimer clock;
         clock.start();
@@ -212,7 +212,7 @@ void BenchBallot::perUnitPollAgainstBareCount()
                                   QStringLiteral(" 票")};
     QList<qint64> bare, poll;
     QString text;
-    m_app->vote().votePage().RefreshMode = 1;
+    m_app->mainWindow().votePage().RefreshMode = 1;
     for (int i = 0; i < Rounds; ++i) {
         const Bench::Clock b;
         const Tally::KeyCounts k = Tally::CountKeys(reply);
@@ -222,7 +222,7 @@ void BenchBallot::perUnitPollAgainstBareCount()
         tally(Tag::Vote_Brush, reply);
         poll << c.cpuNs();
     }
-    m_app->vote().votePage().RefreshMode = 0;
+    m_app->mainWindow().votePage().RefreshMode = 0;
     QVERIFY(!text.isEmpty());
     Bench::row("per-unit vote poll reply, 500 units", medianUs(poll), medianUs(bare), "us", "-");
 }

@@ -84,7 +84,7 @@ void BenchPost::databasePost()
 {
     QTemporaryDir dir;
     DataRoot::setRoot(dir.path());
-    TFormDataModule db;
+    DataModule db;
     QList<double> ms;
     for (int i = 1; i <= Posts; ++i) {
         QElapsedTimer t;

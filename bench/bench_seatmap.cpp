@@ -11,7 +11,7 @@
 
 #include "app/Tessaro.h"
 #include "base/Timing.h"
-#include "control/TFrm_MeetingPlace.h"
+#include "control/SeatMapWindow.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "store/IniFile.h"
@@ -69,7 +69,7 @@ void BenchSeatMap::initTestCase()
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("UseSeat"), QStringLiteral("0"));
     m_app = std::make_unique<Tessaro>();
     m_app->link().RunModel = RunModelName::TestModel;
-    TFrm_MeetingPlace &map = m_app->meetingPlace();
+    SeatMapWindow &map = m_app->seatMap();
     map.resize(1024, 768);
     map.show();
     QVERIFY(QTest::qWaitForWindowExposed(&map));
@@ -79,7 +79,7 @@ void BenchSeatMap::initTestCase()
 
 void BenchSeatMap::burstOfReports()
 {
-    TFrm_MeetingPlace &map = m_app->meetingPlace();
+    SeatMapWindow &map = m_app->seatMap();
     HostLink &link = m_app->link();
     const QList<QByteArray> chunks = burst();
     QList<UnitPanelBox *> panels;
@@ -127,7 +127,7 @@ void BenchSeatMap::burstOfReports()
 
 void BenchSeatMap::cleanupTestCase()
 {
-    m_app->meetingPlace().hide();
+    m_app->seatMap().hide();
     m_app.reset();
     Timing::setScale(1.0);
 }

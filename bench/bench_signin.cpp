@@ -10,14 +10,14 @@
 #include "TestData.h"
 
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/Tessaro.h"
 #include "base/Timing.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "proceedings/LineCheckPage.h"
 #include "proceedings/SignInPage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 #include "store/IniFile.h"
 
 #include <QApplication>
@@ -100,18 +100,18 @@ void BenchSignIn::replies()
     Tessaro app;
     HostLink &link = app.link();
     link.RunModel = RunModelName::WorkModel;
-    app.state.HostReady = true;
-    TFormVote &vote = app.vote();
+    app.state().HostReady = true;
+    MainWindow &vote = app.mainWindow();
     vote.resize(1024, 700);
     vote.show();
     vote.ShowPage(1);
-    TFrm_View &view = app.view();
+    AudienceWindow &view = app.audience();
     view.show();
     view.StringGrid_View->setVisible(true);
     QVERIFY(QTest::qWaitForWindowExposed(&vote));
     // One reply first: it stores SignIn. Then let the files age past the INI
     // cache's window for just-written files, as on a running console.
-    app.state.AutoRefreshSignIn = true;
+    app.state().AutoRefreshSignIn = true;
     link.Await(Tag::SignIn);
     link.SPCommReceiveData(reply(1));
     QTest::qWait(2500);
@@ -161,15 +161,15 @@ void BenchSignIn::replies()
 
     // During real-time display: no painted steps, no waits.
     const Times bareLive = measure([&](int run) { bareSignIn(run, false); });
-    app.state.AutoRefreshSignIn = true;
+    app.state().AutoRefreshSignIn = true;
     const Times live = measure(signIn);
 
     // The reply at the end: two painted steps with a wait after each; the
     // waits are not in the window thread's CPU time.
     const Times bareEnd = measure([&](int run) { bareSignIn(run, true); });
-    app.state.AutoRefreshSignIn = false;
+    app.state().AutoRefreshSignIn = false;
     const Times end = measure(signIn);
-    app.state.AutoRefreshSignIn = true;
+    app.state().AutoRefreshSignIn = true;
 
     // The line check, the same way.
     vote.ShowPage(0);
@@ -217,7 +217,7 @@ void BenchSignIn::replies()
                Bench::median(bareEnd.paint), "ms", "<= 5 ms");
     Bench::row("line-check reply, 500 units (waits cut), with the paint", Bench::median(lineCheck.paint),
                Bench::median(bareCheck.paint), "ms", "<= 5 ms");
-    QVERIFY(app.state.SignInDone);
+    QVERIFY(app.state().SignInDone);
 }
 
 QTEST_MAIN(BenchSignIn)

@@ -12,7 +12,7 @@
 #include "app/Tessaro.h"
 #include "app/TessaroApplication.h"
 #include "link/HostLink.h"
-#include "proceedings/TFrm_ViewGrid.h"
+#include "proceedings/DetailListWindow.h"
 #include "store/IniFile.h"
 
 #include <QTableView>
@@ -55,8 +55,8 @@ class BenchViewGrid final : public QObject
     static double refreshes(bool paint)
     {
         Tessaro app;
-        app.state.LanguageCode = QStringLiteral("1");
-        TFrm_ViewGrid &grid = app.viewGrid();
+        app.state().LanguageCode = QStringLiteral("1");
+        DetailListWindow &grid = app.detailList();
         if (paint) {
             grid.show();
             if (!QTest::qWaitForWindowExposed(&grid))

@@ -1,6 +1,6 @@
 #include "app/AboutPage.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/Tessaro.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr int VersionTimeoutMs = 2000;
 }
 
-AboutPage::AboutPage(TFormVote &form)
+AboutPage::AboutPage(MainWindow &form)
     : QWidget(&form), m_form(form)
 {
     Image_About = new QLabel(this);
@@ -59,7 +59,7 @@ bool AboutPage::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseMove)
             Image_AboutMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
         else if (event->type() == QEvent::MouseButtonDblClick)
-            Image_AboutDblClick();
+            queryHostVersion();
         else if (event->type() == QEvent::Leave)
             LabVer->setVisible(false);
     }
@@ -71,7 +71,7 @@ void AboutPage::Image_AboutMouseMove(const QPoint &pos)
     LabVer->setVisible(pos.x() < 100 && pos.y() < 100);
 }
 
-void AboutPage::Image_AboutDblClick()
+void AboutPage::queryHostVersion()
 {
     HostLink &link = m_form.app().link();
     LinkRequest version;

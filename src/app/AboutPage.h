@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLabel;
-class TFormVote;
+class MainWindow;
 
 // The About page: a picture, the version in its top-left corner on hover, and
 // the host's version report on a double click.
@@ -12,10 +12,10 @@ class AboutPage final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AboutPage)
 public:
-    explicit AboutPage(TFormVote &form);
+    explicit AboutPage(MainWindow &form);
 
     void Image_AboutMouseMove(const QPoint &pos);
-    void Image_AboutDblClick();
+    void queryHostVersion();
 
     QLabel *Image_About = nullptr;
     QLabel *LabVer = nullptr;
@@ -25,5 +25,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TFormVote &m_form;
+    MainWindow &m_form;
 };

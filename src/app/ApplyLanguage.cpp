@@ -3,12 +3,12 @@
 #include "widgets/Controls.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/Tessaro.h"
 #include "base/SharedState.h"
 #include "base/Convert.h"
 #include "base/Dialogs.h"
-#include "proceedings/TFormResultView.h"
+#include "proceedings/ResultWindow.h"
 #include "proceedings/VotePage.h"
 #include "store/IniFile.h"
 
@@ -35,7 +35,7 @@ struct Row
     int column;
     const char *section;
     const char *key;    // for a list: the key of its shown text
-    const char *target; // objectName; "TFormResultView.<name>" for the result view
+    const char *target; // objectName; "ResultWindow.<name>" for the result view
     const char *items[14]; // unused entries stay null
 };
 
@@ -105,7 +105,7 @@ const Row kRows[] = {
     {Kind::Caption, 0, "PageVote", "CheckBox_YesDivSign", "RadioButton_SignIn", {}},
     {Kind::Caption, 0, "PageVote", "GrpBx_DelayTimeType", "GroupBox_DoVoteType", {}},
     {Kind::List, 0, "PageVote", "GrpBxL0", "ComboBox_LimiTime", {"GrpBxL0", "GrpBxL1", "GrpBxL2", "GrpBxL3", "GrpBxL4", "GrpBxL5", "GrpBxL6", "GrpBxL7", "GrpBxL8", "GrpBxL9", "GrpBxL10", "GrpBxL11", "GrpBxL12"}},
-    {Kind::Caption, 0, "PagView", "BtnViewL", "TFormResultView.Btn_ChartSele", {}},
+    {Kind::Caption, 0, "PagView", "BtnViewL", "ResultWindow.Btn_ChartSele", {}},
     {Kind::Caption, 0, "PagSysSet", "GroupBox_CellControl", "GroupBox_CellControl", {}},
     {Kind::Caption, 0, "PagSysSet", "GroupBox_SpkSet", "GroupBox_SpkSet", {}},
     {Kind::Caption, 0, "PagSysSet", "GroupBox7", "GroupBox7", {}},
@@ -205,12 +205,12 @@ QString text(const char *section, const char *key)
     return ReadLangText(QString::fromLatin1(section), QString::fromLatin1(key));
 }
 
-QObject *findTarget(TFormVote &form, const char *target)
+QObject *findTarget(MainWindow &form, const char *target)
 {
     const QString name = QString::fromLatin1(target);
-    const QString resultView = QStringLiteral("TFormResultView.");
+    const QString resultView = QStringLiteral("ResultWindow.");
     if (name.startsWith(resultView))
-        return form.app().resultView().findChild<QObject *>(name.mid(resultView.size()));
+        return form.app().results().findChild<QObject *>(name.mid(resultView.size()));
     return form.findChild<QObject *>(name);
 }
 
@@ -227,7 +227,7 @@ void setCaption(QObject *target, const QString &caption)
 }
 
 // Right after the real-time box's caption.
-void restoreRealTimeSignIn(TFormVote &form)
+void restoreRealTimeSignIn(MainWindow &form)
 {
     auto *box = form.findChild<QCheckBox *>(QStringLiteral("CheckBox_AutoSignIn"));
     if (box)
@@ -236,7 +236,7 @@ void restoreRealTimeSignIn(TFormVote &form)
 }
 
 // Right after the time-limit entries.
-void restoreTimeLimit(TFormVote &form)
+void restoreTimeLimit(MainWindow &form)
 {
     VotePage &page = form.votePage();
     int n = 0;
@@ -256,7 +256,7 @@ void restoreTimeLimit(TFormVote &form)
         const QSignalBlocker block(page.ComboBox_LimiTime);
         page.ComboBox_LimiTime->setCurrentIndex(n < page.ComboBox_LimiTime->count() ? n : -1);
     }
-    page.ComboBox_LimiTimeChange();
+    page.timeLimitChosen();
     if (form.state().LanguageCode == QLatin1String("1")) {
         for (QWidget *w : std::initializer_list<QWidget *>{page.GroupBox_DoVoteType, page.Edit_Time,
                                                           page.Memo_OnTime, page.CheckBox_Snd,
@@ -268,7 +268,7 @@ void restoreTimeLimit(TFormVote &form)
     }
 }
 
-void applyRow(TFormVote &form, const Row &row)
+void applyRow(MainWindow &form, const Row &row)
 {
     if (row.kind == Kind::Value) {
         form.state().LanguageCode = text(row.section, row.key);
@@ -287,8 +287,8 @@ void applyRow(TFormVote &form, const Row &row)
             setCaption(object, text(row.section, row.key));
         if (target == QLatin1String("CheckBox_AutoSignIn"))
             restoreRealTimeSignIn(form);
-        else if (target == QLatin1String("TFormResultView.Btn_ChartSele"))
-            form.app().resultView().PieShown = false;
+        else if (target == QLatin1String("ResultWindow.Btn_ChartSele"))
+            form.app().results().PieShown = false;
         break;
     case Kind::Hint:
         // A file without the hint keeps the built-in one.
@@ -332,7 +332,7 @@ void applyRow(TFormVote &form, const Row &row)
 
 } // namespace
 
-void ApplyLanguage(TFormVote &form)
+void ApplyLanguage(MainWindow &form)
 {
     // Without a language file the built-in captions beat empty ones.
     if (!LanguageFileFound())
@@ -341,7 +341,7 @@ void ApplyLanguage(TFormVote &form)
         applyRow(form, row);
 }
 
-QStringList MissingLanguageTargets(TFormVote &form)
+QStringList MissingLanguageTargets(MainWindow &form)
 {
     QStringList missing;
     for (const Row &row : kRows)

@@ -2,12 +2,12 @@
 
 #include <QStringList>
 
-class TFormVote;
+class MainWindow;
 
 // Replaces the main window's captions and list entries with the texts of the
 // language file, in one fixed order, and restores the three choices that must
 // follow the rebuilt lists. Called each time the main window is shown.
-void ApplyLanguage(TFormVote &form);
+void ApplyLanguage(MainWindow &form);
 
 // Targets of the caption table that the windows do not have (for tests).
-QStringList MissingLanguageTargets(TFormVote &form);
+QStringList MissingLanguageTargets(MainWindow &form);

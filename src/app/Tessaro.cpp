@@ -1,44 +1,48 @@
 #include "app/Tessaro.h"
 
-#include "app/TFormPassWord.h"
-#include "app/TFormVote.h"
-#include "app/TFormWelcom.h"
+#include "app/LoginDialog.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 #include "camera/CameraPage.h"
 #include "control/SystemSetPage.h"
-#include "control/TFrm_MeetingPlace.h"
-#include "control/TFrm_advance.h"
-#include "delegates/TFrm_CellList.h"
+#include "control/SeatMapWindow.h"
+#include "control/HubDialog.h"
+#include "delegates/NameListWindow.h"
 #include "link/HostLink.h"
-#include "app/TFormSelectSerial.h"
+#include "app/PortDialog.h"
+#include "proceedings/FilePage.h"
 #include "proceedings/VotePage.h"
 #include "proceedings/LineCheckPage.h"
 #include "proceedings/SignInPage.h"
-#include "proceedings/TFormResultView.h"
-#include "proceedings/TFrm_Report.h"
-#include "proceedings/TFrm_ViewGrid.h"
-#include "screen/TFrm_View.h"
+#include "proceedings/ResultWindow.h"
+#include "proceedings/ReportWindow.h"
+#include "proceedings/DetailListWindow.h"
+#include "screen/AudienceWindow.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
 
 Tessaro::Tessaro()
 {
     // The order of creation is the order the windows rely on.
-    m_dataModule = std::make_unique<TFormDataModule>();
-    m_passWord = std::make_unique<TFormPassWord>(*this);
-    m_selectSerial = std::make_unique<TFormSelectSerial>(*this);
-    m_welcome = std::make_unique<TFormWelcom>(*this);
-    m_view = std::make_unique<TFrm_View>(*this);
-    m_report = std::make_unique<TFrm_Report>(*this);
-    m_meetingPlace = std::make_unique<TFrm_MeetingPlace>(*this);
-    m_vote = std::make_unique<TFormVote>(*this);
-    m_resultView = std::make_unique<TFormResultView>(*this);
-    m_viewGrid = std::make_unique<TFrm_ViewGrid>(*this);
-    m_cellList = std::make_unique<TFrm_CellList>(*this);
-    m_advance = std::make_unique<TFrm_advance>(*this);
+    m_dataModule = std::make_unique<DataModule>();
+    m_passWord = std::make_unique<LoginDialog>(*this);
+    m_selectSerial = std::make_unique<PortDialog>(*this);
+    m_welcome = std::make_unique<SplashWindow>(*this);
+    m_view = std::make_unique<AudienceWindow>(*this);
+    m_report = std::make_unique<ReportWindow>();
+    m_meetingPlace = std::make_unique<SeatMapWindow>(*this);
+    // The system page opens the hub dialog and the seat map: both come first.
+    m_advance = std::make_unique<HubDialog>(*this);
+    m_vote = std::make_unique<MainWindow>(*this);
+    m_resultView = std::make_unique<ResultWindow>(*this, *m_report);
+    m_viewGrid = std::make_unique<DetailListWindow>(*this);
+    m_cellList = std::make_unique<NameListWindow>(*this);
 
     // Replies reach the pages that wait for them.
     HostLink &l = link();
@@ -49,17 +53,35 @@ Tessaro::Tessaro()
     l.handlers.ballotResult = [this](int n) { m_vote->votePage().TallyReply(n); };
     l.handlers.signIn = [this](int n) { m_vote->signInPage().SignInReply(n); };
 
-    QObject::connect(m_vote.get(), &TFormVote::programEnding, m_vote.get(), [this] { EndProgram(); });
+    QObject::connect(m_vote.get(), &MainWindow::programEnding, m_vote.get(), [this] { EndProgram(); });
+    connectWindows();
+}
+
+void Tessaro::connectWindows()
+{
+    MainWindow &main = *m_vote;
+    VotePage &ballot = main.votePage();
+    FilePage &file = main.filePage();
+    QObject::connect(&file, &FilePage::resultsWanted, m_resultView.get(), &ResultWindow::OpenFor);
+    QObject::connect(&ballot, &VotePage::resultsWanted, m_resultView.get(), &ResultWindow::OpenFor);
+    QObject::connect(&ballot, &VotePage::detailListWanted, m_viewGrid.get(), &QWidget::setVisible);
+    QObject::connect(&ballot, &VotePage::voteDetailReady, m_viewGrid.get(), &DetailListWindow::ShowVoteDetail);
+    QObject::connect(m_viewGrid.get(), &DetailListWindow::hidden, &ballot,
+                     [&ballot] { ballot.CheckBox_ViewList->setChecked(false); });
+    NameListWindow *names = m_cellList.get();
+    QObject::connect(main.signInPage().Btn_CellList, &QPushButton::clicked, names, [names] { names->ShowList(false); });
+    QObject::connect(file.Btn_CallSeleListFrm, &QPushButton::clicked, names, [names] { names->ShowList(true); });
 }
 
 Tessaro::~Tessaro()
 {
-    // Windows first: they reach the link and the data module while they go.
-    m_advance.reset();
+    // Windows first, in the reverse order of creation: they reach the link and
+    // the data module while they go.
     m_cellList.reset();
     m_viewGrid.reset();
     m_resultView.reset();
     m_vote.reset();
+    m_advance.reset();
     m_meetingPlace.reset();
     m_report.reset();
     m_view.reset();
@@ -69,9 +91,27 @@ Tessaro::~Tessaro()
     m_dataModule.reset();
 }
 
-HostLink &Tessaro::link() const
+HostLink &Tessaro::link()
 {
+    // The link lives on the port dialog.
     return m_selectSerial->link();
+}
+
+QWidget *Tessaro::mainWidget()
+{
+    return m_vote.get();
+}
+
+void Tessaro::setMenuEnabled(bool on)
+{
+    if (m_vote)
+        m_vote->SetMenuEnabled(on);
+}
+
+void Tessaro::showPage(int index)
+{
+    if (m_vote)
+        m_vote->ShowPage(index);
 }
 
 void Tessaro::start()

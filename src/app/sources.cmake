@@ -4,10 +4,10 @@ set(APP_CORE_SOURCES
 set(APP_UI_SOURCES
   src/app/AboutPage.cpp
   src/app/ApplyLanguage.cpp
-  src/app/TFormPassWord.cpp
-  src/app/TFormSelectSerial.cpp
-  src/app/TFormVote.cpp
-  src/app/TFormWelcom.cpp
+  src/app/LoginDialog.cpp
+  src/app/PortDialog.cpp
+  src/app/MainWindow.cpp
+  src/app/SplashWindow.cpp
   src/app/Tessaro.cpp
   src/app/TessaroApplication.cpp
 )

@@ -4,7 +4,11 @@
 #include <QtGlobal>
 #include <array>
 
-// The state that several pages share, held once by the main window and handed
+// The console's own version, as the line check page and the host's version
+// text show it.
+inline constexpr char ConsoleVersionText[] = "Ver: 21.7.6-b729w8";
+
+// The state that several pages share, held once by the program and handed
 // to every page by reference.
 struct SharedState
 {

@@ -1,6 +1,7 @@
 #include "base/Timing.h"
 
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <cmath>
 
@@ -36,3 +37,11 @@ void pause(int nominalMs)
 }
 
 } // namespace Timing
+
+QTimer *Timing::namedTimer(QObject *owner, const char *name, int nominalMs)
+{
+    auto *timer = new QTimer(owner);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(interval(nominalMs));
+    return timer;
+}

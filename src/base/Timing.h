@@ -3,6 +3,9 @@
 // Every pause and timer interval of the program passes through here, so that
 // tests can run the clock faster. The serial link's 80 ms chunk gap does not:
 // it belongs to the wire, not to the program's pace.
+class QObject;
+class QTimer;
+
 namespace Timing {
 
 // 1.0 in the program; a test may set 0.1 to run ten times faster.
@@ -17,5 +20,9 @@ int interval(int nominalMs);
 // port has its own thread; received chunks and timer ticks wait until the
 // calling handler returns.
 void pause(int nominalMs);
+
+// A stopped timer owned by owner, named as logs and tests know it, at the
+// scaled interval.
+QTimer *namedTimer(QObject *owner, const char *name, int nominalMs);
 
 } // namespace Timing

@@ -2,8 +2,6 @@
 
 #include "widgets/Controls.h"
 #include "widgets/Cursor.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
 #include "base/Convert.h"
 #include "base/Dialogs.h"
 #include "base/SharedState.h"
@@ -11,6 +9,7 @@
 #include "camera/CameraReadBack.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
+#include "services/PageServices.h"
 #include "store/IniFile.h"
 #include "store/SettingRanges.h"
 
@@ -66,8 +65,8 @@ QPushButton *arrow(const char *name, QStyle::StandardPixmap picture, QWidget *pa
 
 } // namespace
 
-CameraPage::CameraPage(TFormVote &form)
-    : QWidget(&form), m_form(form)
+CameraPage::CameraPage(PageServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services)
 {
     // Steering: the arrows around the read-back button, then zoom, iris, speed.
     auto *steer = new QGroupBox(this);
@@ -190,23 +189,23 @@ CameraPage::CameraPage(TFormVote &form)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addWidget(Button_ExitVideo, 0, Qt::AlignRight);
-    connect(Button_ExitVideo, &QPushButton::clicked, &m_form, &TFormVote::RequestClose);
+    connect(Button_ExitVideo, &QPushButton::clicked, this, &CameraPage::closeRequested);
 
-    connect(Button_SeleVidoNum, &QPushButton::clicked, this, &CameraPage::Button_SeleVidoNumClick);
-    connect(Btn_CamTyp, &QPushButton::clicked, this, &CameraPage::Btn_CamTypClick);
-    connect(Btn_CamBps, &QPushButton::clicked, this, &CameraPage::Btn_CamBpsClick);
-    connect(Btn_SpeedAdd, &QPushButton::clicked, this, &CameraPage::Btn_SpeedAddClick);
-    connect(Btn_SpeedDec, &QPushButton::clicked, this, &CameraPage::Btn_SpeedDecClick);
-    connect(BitBtn_GetCameraSet, &QPushButton::clicked, this, &CameraPage::BitBtn_GetCameraSetClick);
-    connect(CheckBox_SetCameraSeat, &QCheckBox::toggled, this, &CameraPage::CheckBox_SetCameraSeatChange);
-    connect(Edit_VideoNo, &QLineEdit::textChanged, this, &CameraPage::Edit_VideoNoChange);
-    connect(Bitn_CameraOpenCell, &QPushButton::clicked, this, &CameraPage::Bitn_CameraOpenCellClick);
-    connect(Btn_SavePlace, &QPushButton::clicked, this, &CameraPage::Btn_SavePlaceClick);
-    connect(Btn_ViewCameraSetAdd, &QPushButton::clicked, this, &CameraPage::Btn_ViewCameraSetAddClick);
-    connect(Btn_ClearCameraDot, &QPushButton::clicked, this, &CameraPage::Btn_ClearCameraDotClick);
-    connect(Btn_LookDotPub, &QPushButton::clicked, this, &CameraPage::Btn_LookDotPubClick);
-    connect(Btn_SavPubDot, &QPushButton::clicked, this, &CameraPage::Btn_SavPubDotClick);
-    connect(Btn_SetPubDot, &QPushButton::clicked, this, &CameraPage::Btn_SetPubDotClick);
+    connect(Button_SeleVidoNum, &QPushButton::clicked, this, &CameraPage::confirmCameraNumber);
+    connect(Btn_CamTyp, &QPushButton::clicked, this, &CameraPage::confirmCameraType);
+    connect(Btn_CamBps, &QPushButton::clicked, this, &CameraPage::confirmCameraLineSpeed);
+    connect(Btn_SpeedAdd, &QPushButton::clicked, this, &CameraPage::speedUp);
+    connect(Btn_SpeedDec, &QPushButton::clicked, this, &CameraPage::slowDown);
+    connect(BitBtn_GetCameraSet, &QPushButton::clicked, this, &CameraPage::readCameraPresets);
+    connect(CheckBox_SetCameraSeat, &QCheckBox::toggled, this, &CameraPage::presetEditingToggled);
+    connect(Edit_VideoNo, &QLineEdit::textChanged, this, &CameraPage::presetUnitEdited);
+    connect(Bitn_CameraOpenCell, &QPushButton::clicked, this, &CameraPage::openUnitForPreset);
+    connect(Btn_SavePlace, &QPushButton::clicked, this, &CameraPage::savePreset);
+    connect(Btn_ViewCameraSetAdd, &QPushButton::clicked, this, &CameraPage::showStoredPresets);
+    connect(Btn_ClearCameraDot, &QPushButton::clicked, this, &CameraPage::clearAllPresets);
+    connect(Btn_LookDotPub, &QPushButton::clicked, this, &CameraPage::recallPanorama);
+    connect(Btn_SavPubDot, &QPushButton::clicked, this, &CameraPage::storePanorama);
+    connect(Btn_SetPubDot, &QPushButton::clicked, this, &CameraPage::pointPanoramaAtUnit);
 
     // Steered while held, with any mouse button: motion on press, stop on release.
     m_heldFrames = {{BitBtn_Up, Cmd::CameraUp},           {BitBtn_Down, Cmd::CameraDown},
@@ -221,10 +220,10 @@ void CameraPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        TabSheet_CameraShow();
+        prepareForShow();
 }
 
-void CameraPage::TabSheet_CameraShow()
+void CameraPage::prepareForShow()
 {
     // 1.
     setPresetActionsEnabled(false);
@@ -258,24 +257,24 @@ void CameraPage::confirmChoice(QPushButton *button, QComboBox *box, const char *
     // 2.
     const int i = box->currentIndex();
     if (i >= 0)
-        m_form.app().link().SendCommand(frame(i));
+        m_services.link().SendCommand(frame(i));
     // 3.
     WriteIniText(Files::Settings, kSysSet, QString::fromLatin1(key), QString::number(i));
     // 4.
     button->setEnabled(true);
 }
 
-void CameraPage::Button_SeleVidoNumClick()
+void CameraPage::confirmCameraNumber()
 {
     confirmChoice(Button_SeleVidoNum, ComboBox_VidoNum, "CamNum", [](int i) { return Cmd::SelectCamera(i + 1); });
 }
 
-void CameraPage::Btn_CamTypClick()
+void CameraPage::confirmCameraType()
 {
     confirmChoice(Btn_CamTyp, CmbBx_CamTyp, "CamTyp", [](int i) { return Cmd::CameraType(i); });
 }
 
-void CameraPage::Btn_CamBpsClick()
+void CameraPage::confirmCameraLineSpeed()
 {
     confirmChoice(Btn_CamBps, CmbBx_CamBps, "CamBps", [](int i) { return Cmd::CameraLineSpeed(i); });
 }
@@ -286,26 +285,26 @@ bool CameraPage::eventFilter(QObject *watched, QEvent *event)
     if (held != m_heldFrames.cend()) {
         // A quick second press arrives as a double click: it moves too.
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            m_form.app().link().SendCommand(*held);
+            m_services.link().SendCommand(*held);
         else if (event->type() == QEvent::MouseButtonRelease)
-            m_form.app().link().SendCommand(Cmd::CameraStop);
+            m_services.link().SendCommand(Cmd::CameraStop);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void CameraPage::Btn_SpeedAddClick()
+void CameraPage::speedUp()
 {
-    m_form.app().link().SendCommand(Cmd::CameraSpeedUp);
+    m_services.link().SendCommand(Cmd::CameraSpeedUp);
 }
 
-void CameraPage::Btn_SpeedDecClick()
+void CameraPage::slowDown()
 {
-    m_form.app().link().SendCommand(Cmd::CameraSpeedDown);
+    m_services.link().SendCommand(Cmd::CameraSpeedDown);
 }
 
-void CameraPage::BitBtn_GetCameraSetClick()
+void CameraPage::readCameraPresets()
 {
-    HostLink &link = m_form.app().link();
+    HostLink &link = m_services.link();
     // 1.
     BitBtn_GetCameraSet->setEnabled(false);
     SetBusyCursor(true);
@@ -325,7 +324,7 @@ void CameraPage::BitBtn_GetCameraSetClick()
 void CameraPage::VideoSetReply(int length)
 {
     // Only the boxes; the operator confirms each to store it.
-    const CameraReadBack back = DecodeCameraReadBack(m_form.app().link().ReplyBuffer(), length);
+    const CameraReadBack back = DecodeCameraReadBack(m_services.link().ReplyBuffer(), length);
     if (back.camera)
         ComboBox_VidoNum->setCurrentIndex(*back.camera);
     if (back.type)
@@ -334,7 +333,7 @@ void CameraPage::VideoSetReply(int length)
         CmbBx_CamBps->setCurrentIndex(*back.speed);
 }
 
-void CameraPage::CheckBox_SetCameraSeatChange(bool ticked)
+void CameraPage::presetEditingToggled(bool ticked)
 {
     if (!ticked) {
         setPresetActionsEnabled(false);
@@ -348,16 +347,16 @@ void CameraPage::CheckBox_SetCameraSeatChange(bool ticked)
     Btn_SavePlace->setEnabled(false);
 }
 
-void CameraPage::Edit_VideoNoChange(const QString &text)
+void CameraPage::presetUnitEdited(const QString &text)
 {
     // The maintenance word stores without opening a unit.
     if (text == QLatin1String("Set"))
         Btn_SavePlace->setEnabled(true);
 }
 
-void CameraPage::Bitn_CameraOpenCellClick()
+void CameraPage::openUnitForPreset()
 {
-    const SharedState &st = m_form.state();
+    const SharedState &st = m_services.state();
     // 1.
     if (!st.HostReady) {
         dialogs().message(connectError());
@@ -374,18 +373,18 @@ void CameraPage::Bitn_CameraOpenCellClick()
     SetBusyCursor(true);
     m_presetUnit = n;
     // 5.
-    m_form.app().link().SendUnitCommand(Cmd::OpenUnit, n);
+    m_services.link().SendUnitCommand(Cmd::OpenUnit, n);
     // 6.
     Bitn_CameraOpenCell->setEnabled(true);
     SetBusyCursor(false);
     Btn_SavePlace->setEnabled(true);
 }
 
-void CameraPage::Btn_SavePlaceClick()
+void CameraPage::savePreset()
 {
-    HostLink &link = m_form.app().link();
+    HostLink &link = m_services.link();
     // 1.
-    if (!m_form.state().HostReady) {
+    if (!m_services.state().HostReady) {
         dialogs().message(connectError());
         return;
     }
@@ -402,13 +401,13 @@ void CameraPage::Btn_SavePlaceClick()
     WriteIniText(Files::Settings, kPresets, presetKey(m_presetUnit), QStringLiteral("Yes"));
 }
 
-void CameraPage::Btn_ViewCameraSetAddClick()
+void CameraPage::showStoredPresets()
 {
     // 1.
     QString stored = lang("MsgHadSavDot") + QLatin1Char('\n');
     QString notStored = QStringLiteral("\n\n") + lang("MsgNotSavDot") + QLatin1Char('\n');
     // 2.
-    const int count = qMin(int(m_form.state().UnitCount), SettingRanges::Units.max);
+    const int count = qMin(int(m_services.state().UnitCount), SettingRanges::Units.max);
     for (int i = 1; i <= count; ++i) {
         QString &part = ReadIniText(Files::Settings, kPresets, presetKey(i)) == QLatin1String("Yes") ? stored : notStored;
         part += QString::number(i) + QStringLiteral(",  ");
@@ -417,37 +416,37 @@ void CameraPage::Btn_ViewCameraSetAddClick()
     dialogs().message(stored + notStored);
 }
 
-void CameraPage::Btn_ClearCameraDotClick()
+void CameraPage::clearAllPresets()
 {
     // 1.
     if (!dialogs().question(QStringLiteral(" System "), lang("MsgDoClearDot")))
         return;
     // 2. The host forgets every preset, so every unit's record says so.
     // Never past the units the protocol addresses, whatever the count says.
-    const int last = qMin(qMax(int(m_form.state().UnitCount), OldClearedRecords), SettingRanges::Units.max);
+    const int last = qMin(qMax(int(m_services.state().UnitCount), OldClearedRecords), SettingRanges::Units.max);
     for (int n = 1; n <= last; ++n)
         WriteIniText(Files::Settings, kPresets, presetKey(n), QStringLiteral("No"));
     // 3.
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(Cmd::PresetClear);
+    m_services.link().SendCommand(Cmd::PresetClear);
     Timing::pause(ClearWaitMs);
     SetBusyCursor(false);
 }
 
-void CameraPage::Btn_LookDotPubClick()
+void CameraPage::recallPanorama()
 {
     Btn_LookDotPub->setEnabled(false);
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(Cmd::PanoramaRecall);
+    m_services.link().SendCommand(Cmd::PanoramaRecall);
     Timing::pause(PanoramaViewWaitMs);
     SetBusyCursor(false);
     Btn_LookDotPub->setEnabled(true);
 }
 
-void CameraPage::Btn_SavPubDotClick()
+void CameraPage::storePanorama()
 {
     // 1.
-    if (!m_form.state().HostReady) {
+    if (!m_services.state().HostReady) {
         dialogs().message(connectError());
         return;
     }
@@ -457,12 +456,12 @@ void CameraPage::Btn_SavPubDotClick()
     Btn_SavPubDot->setEnabled(false);
     SetBusyCursor(true);
     Timing::pause(PanoramaUpdateWaitMs);
-    m_form.app().link().SendCommand(Cmd::PanoramaStore);
+    m_services.link().SendCommand(Cmd::PanoramaStore);
     SetBusyCursor(false);
     Btn_SavPubDot->setEnabled(true);
 }
 
-void CameraPage::Btn_SetPubDotClick()
+void CameraPage::pointPanoramaAtUnit()
 {
     // 1.
     const QString text = Edit_VideoNo->text().trimmed();
@@ -477,7 +476,7 @@ void CameraPage::Btn_SetPubDotClick()
     // 3.
     Bitn_CameraOpenCell->setEnabled(false);
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(Cmd::PanoramaPoint, quint8(u));
+    m_services.link().SendCommand(Cmd::PanoramaPoint, quint8(u));
     Bitn_CameraOpenCell->setEnabled(true);
     SetBusyCursor(false);
     Btn_SavePlace->setEnabled(true);

@@ -11,7 +11,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFormVote;
+class PageServices;
 
 // Camera control: choice of camera, protocol and line speed, steering by
 // hand, presets per unit and the panorama position. The host and its cameras
@@ -21,26 +21,26 @@ class CameraPage final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CameraPage)
 public:
-    explicit CameraPage(TFormVote &form);
+    CameraPage(PageServices &services, QWidget *parent);
 
-    void TabSheet_CameraShow();
-    void Button_SeleVidoNumClick();
-    void Btn_CamTypClick();
-    void Btn_CamBpsClick();
-    void Btn_SpeedAddClick();
-    void Btn_SpeedDecClick();
-    void BitBtn_GetCameraSetClick();
+    void prepareForShow();
+    void confirmCameraNumber();
+    void confirmCameraType();
+    void confirmCameraLineSpeed();
+    void speedUp();
+    void slowDown();
+    void readCameraPresets();
     // The read-back reply: the chunk's length, its bytes in ReplyBuffer.
     void VideoSetReply(int length);
-    void CheckBox_SetCameraSeatChange(bool ticked);
-    void Edit_VideoNoChange(const QString &text);
-    void Bitn_CameraOpenCellClick();
-    void Btn_SavePlaceClick();
-    void Btn_ViewCameraSetAddClick();
-    void Btn_ClearCameraDotClick();
-    void Btn_LookDotPubClick();
-    void Btn_SavPubDotClick();
-    void Btn_SetPubDotClick();
+    void presetEditingToggled(bool ticked);
+    void presetUnitEdited(const QString &text);
+    void openUnitForPreset();
+    void savePreset();
+    void showStoredPresets();
+    void clearAllPresets();
+    void recallPanorama();
+    void storePanorama();
+    void pointPanoramaAtUnit();
 
     // The unit of the last successful "open preset unit", as the operator
     // chose it (only the frame folds it to a byte); 0 until then.
@@ -88,6 +88,10 @@ public:
 
     QPushButton *Button_ExitVideo = nullptr;
 
+Q_SIGNALS:
+    // The operator asked to close the program (Button_ExitVideo).
+    void closeRequested();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -96,7 +100,7 @@ private:
     void confirmChoice(QPushButton *button, QComboBox *box, const char *key, CommandPair (*frame)(int));
     void setPresetActionsEnabled(bool on);
 
-    TFormVote &m_form;
+    PageServices &m_services;
     // Motion frame of each button steered while held.
     QHash<QObject *, CommandPair> m_heldFrames;
     int m_presetUnit = 0;

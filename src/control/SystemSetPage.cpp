@@ -2,19 +2,17 @@
 
 #include "widgets/RadioGroup.h"
 #include "widgets/Controls.h"
-#include "app/TFormVote.h"
 #include "widgets/Cursor.h"
-#include "app/Tessaro.h"
+#include "base/SharedState.h"
 #include "base/Convert.h"
 #include "base/Dialogs.h"
 #include "base/Timing.h"
 #include "control/HostStateReply.h"
-#include "control/TFrm_MeetingPlace.h"
-#include "control/TFrm_advance.h"
+#include "control/SeatMapWindow.h"
+#include "control/HubDialog.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "proceedings/LineCheckPage.h"
-#include "proceedings/SignInPage.h"
+#include "services/PageServices.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 
@@ -87,8 +85,11 @@ constexpr std::array<LevelKey, LevelCount> kLevelKeys{{
 }};
 } // namespace
 
-SystemSetPage::SystemSetPage(TFormVote &form)
-    : QWidget(&form), m_form(form)
+SystemSetPage::SystemSetPage(PageServices &services, HubDialog &hub, SeatMapWindow &seatMap, QWidget *parent)
+    : QWidget(parent), Timer_Tone(Timing::namedTimer(this, "Timer_Tone", 10)),
+      Timer_ChkSysSet(Timing::namedTimer(this, "Timer_ChkSysSet", 2000)),
+      Timer_Auto_Init_Set(Timing::namedTimer(this, "Timer_Auto_Init_Set", 1000)), m_services(services), m_hub(hub),
+      m_seatMap(seatMap)
 {
     // Unit control.
     GroupBox_CellControl = named(new QGroupBox(QStringLiteral("单元控制"), this), "GroupBox_CellControl");
@@ -246,42 +247,43 @@ SystemSetPage::SystemSetPage(TFormVote &form)
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
 
-    connect(BitBtn_ChangePin, &QPushButton::clicked, this, &SystemSetPage::BitBtn_ChangePinClick);
-    connect(Button_ExitSys, &QPushButton::clicked, &m_form, &TFormVote::RequestClose);
-    connect(Btn_BackupDb, &QPushButton::clicked, this, [this] { OfferDatabaseBackup(m_form.app().dataModule()); });
+    connect(BitBtn_ChangePin, &QPushButton::clicked, this, &SystemSetPage::changePassword);
+    connect(Button_ExitSys, &QPushButton::clicked, this, &SystemSetPage::closeRequested);
+    connect(Btn_BackupDb, &QPushButton::clicked, this, [this] { OfferDatabaseBackup(m_services.data()); });
 
     const auto on = [this](QPushButton *b, void (SystemSetPage::*handler)()) {
         connect(b, &QPushButton::clicked, this, handler);
     };
-    on(suiButton1, &SystemSetPage::suiButton1Click);
-    on(suiButton3, &SystemSetPage::suiButton3Click);
-    on(Bitn_OpenCell, &SystemSetPage::suitempBitn_OpenCellClick);
-    on(Bitn_CloseCell, &SystemSetPage::suitempBitn_CloseCellClick);
-    on(Bitn_CloseAll, &SystemSetPage::suitempBitn_CloseAllClick);
-    on(Bitn_SysRest, &SystemSetPage::suitempBitn_SysRestClick);
-    on(Bitn_SetSpkCellMuch, &SystemSetPage::suitempBitn_SetSpkCellMuchClick);
-    on(Bitn_SetCellNumAtOnce, &SystemSetPage::suitempBitn_SetCellNumAtOnceClick);
-    on(Btn_SetWorkMode, &SystemSetPage::suitempBtn_SetWorkModeClick);
-    on(Btn_SetSpkMuch, &SystemSetPage::suitempBtn_SetSpkMuchClick);
-    on(Btn_SetAutoTime, &SystemSetPage::suitempBtn_SetAutoTimeClick);
-    on(Btn_SetChairNum, &SystemSetPage::suitempBtn_SetChairNumClick);
-    on(Btn_SetChairSnd, &SystemSetPage::suitempBtn_SetChairSndClick);
-    on(suiBtn_AutoOpen, &SystemSetPage::suiBtn_AutoOpenClick);
-    on(suiBtn_CardEnb, &SystemSetPage::suiBtn_CardEnbClick);
-    on(suiBtn_CardDis, &SystemSetPage::suiBtn_CardDisClick);
-    on(suiButton_LcdEnb, &SystemSetPage::suiButton_LcdEnbClick);
-    on(suiButton_LcdDis, &SystemSetPage::suiButton_LcdDisClick);
-    on(suiBtn_Advance, &SystemSetPage::suiBtn_AdvanceClick);
-    on(Btn_OpenGrndFrm, &SystemSetPage::Btn_OpenGrndFrmClick);
-    on(Btn_ViewModeState, &SystemSetPage::suitempBtn_ViewModeStateClick);
+    on(suiButton1, &SystemSetPage::nextUnitNumber);
+    on(suiButton3, &SystemSetPage::previousUnitNumber);
+    on(Bitn_OpenCell, &SystemSetPage::openUnit);
+    on(Bitn_CloseCell, &SystemSetPage::closeUnit);
+    on(Bitn_CloseAll, &SystemSetPage::closeAllUnits);
+    on(Bitn_SysRest, &SystemSetPage::resetUnits);
+    on(Bitn_SetSpkCellMuch, &SystemSetPage::setUnitCount);
+    on(Bitn_SetCellNumAtOnce, &SystemSetPage::assignUnitNumbers);
+    on(Btn_SetWorkMode, &SystemSetPage::setWorkMode);
+    on(Btn_SetSpkMuch, &SystemSetPage::setSpeakerLimit);
+    on(Btn_SetAutoTime, &SystemSetPage::setAutoCloseTime);
+    on(Btn_SetChairNum, &SystemSetPage::setChairmanCount);
+    on(Btn_SetChairSnd, &SystemSetPage::setChairmanTone);
+    on(suiBtn_AutoOpen, &SystemSetPage::setVoiceActivation);
+    on(suiBtn_CardEnb, &SystemSetPage::enableCards);
+    on(suiBtn_CardDis, &SystemSetPage::disableCards);
+    on(suiButton_LcdEnb, &SystemSetPage::enableLcd);
+    on(suiButton_LcdDis, &SystemSetPage::disableLcd);
+    on(suiBtn_Advance, &SystemSetPage::showHubDialog);
+    on(Btn_OpenGrndFrm, &SystemSetPage::showSeatMap);
+    on(Btn_ViewModeState, &SystemSetPage::queryHostState);
     for (const LevelKey &k : kLevelKeys) {
         const Level level = k.level;
         connect(levelBar(level), &QSlider::valueChanged, this,
-                [this, level](int position) { LevelChange(level, position); });
+                [this, level](int position) { levelChanged(level, position); });
     }
-    connect(m_form.Timer_Tone, &QTimer::timeout, this, &SystemSetPage::Timer_ToneTimer);
-    connect(m_form.Timer_ChkSysSet, &QTimer::timeout, this, &SystemSetPage::Timer_ChkSysSetTimer);
-    connect(m_form.Timer_Auto_Init_Set, &QTimer::timeout, this, &SystemSetPage::Timer_Auto_Init_SetTimer);
+    connect(Timer_Tone, &QTimer::timeout, this, &SystemSetPage::onLevelTick);
+    connect(Timer_ChkSysSet, &QTimer::timeout, this, &SystemSetPage::onStateQueryTimeout);
+    connect(Timer_Auto_Init_Set, &QTimer::timeout, this, &SystemSetPage::onAutoSetupTick);
+    connect(&m_hub, &HubDialog::hostStateWanted, this, &SystemSetPage::queryHostState);
 }
 
 QSlider *SystemSetPage::levelBar(Level level) const
@@ -317,22 +319,22 @@ void SystemSetPage::sendWithButton(QPushButton *button, CommandPair pair)
 {
     button->setEnabled(false);
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(pair);
+    m_services.link().SendCommand(pair);
     button->setEnabled(true);
     SetBusyCursor(false);
 }
 
 // --------------------------------------------------------------- unit control
 
-void SystemSetPage::suiButton1Click()
+void SystemSetPage::nextUnitNumber()
 {
     if (const auto n = NumberInRange(Edit_CellNum->text(), 1, 250)) {
-        Edit_CellNum->setText(QString::number(*n < m_form.state().UnitCount ? *n + 1 : *n));
+        Edit_CellNum->setText(QString::number(*n < m_services.state().UnitCount ? *n + 1 : *n));
         Edit_CellNum->setFocus();
     }
 }
 
-void SystemSetPage::suiButton3Click()
+void SystemSetPage::previousUnitNumber()
 {
     if (const auto n = NumberInRange(Edit_CellNum->text(), 1, 250)) {
         Edit_CellNum->setText(QString::number(*n > 1 ? *n - 1 : *n));
@@ -340,12 +342,12 @@ void SystemSetPage::suiButton3Click()
     }
 }
 
-void SystemSetPage::suitempBitn_OpenCellClick()
+void SystemSetPage::openUnit()
 {
     const QString text = Edit_CellNum->text().trimmed();
     if (text == QLatin1String("Set")) {
         SetBusyCursor(true);
-        m_form.Timer_Auto_Init_Set->start();
+        Timer_Auto_Init_Set->start();
         const QStringList start{QString(), langOr("MsgSetupRunning", " 系统自动设置中,请稍后... "), QString(),
                                 langOr("MsgSetupFirst", " 步骤一: "), QString(), QString(), QString(), QString()};
         RichEdit_SysSet->setPlainText(start.join(QLatin1Char('\n')));
@@ -357,11 +359,11 @@ void SystemSetPage::suitempBitn_OpenCellClick()
         return;
     }
     SetBusyCursor(true);
-    m_form.app().link().SendUnitCommand(Cmd::OpenUnit, *unit);
+    m_services.link().SendUnitCommand(Cmd::OpenUnit, *unit);
     SetBusyCursor(false);
 }
 
-void SystemSetPage::suitempBitn_CloseCellClick()
+void SystemSetPage::closeUnit()
 {
     const auto unit = NumberInRange(Edit_CellNum->text(), 1, UnitMax);
     if (!unit) {
@@ -369,36 +371,31 @@ void SystemSetPage::suitempBitn_CloseCellClick()
         return;
     }
     SetBusyCursor(true);
-    m_form.app().link().SendUnitCommand(Cmd::CloseUnit, *unit);
+    m_services.link().SendUnitCommand(Cmd::CloseUnit, *unit);
     SetBusyCursor(false);
 }
 
-void SystemSetPage::suitempBitn_CloseAllClick()
+void SystemSetPage::closeAllUnits()
 {
     if (dialogs().question(QStringLiteral(" Message "), lang("MsgDoCutAll")))
         sendWithButton(Bitn_CloseAll, Cmd::CloseAll);
 }
 
-void SystemSetPage::suitempBitn_SysRestClick()
+void SystemSetPage::resetUnits()
 {
     if (!dialogs().question(QStringLiteral(" Message "),
                             ReadLangText(QStringLiteral("PageCheck"), QStringLiteral("MsgDoYouRst"))))
         return;
-    m_form.state().VotingActive = 0;
-    LineCheckPage &lineCheck = m_form.lineCheckPage();
-    SignInPage &signIn = m_form.signInPage();
-    lineCheck.Btn_RstCell->setEnabled(false);
-    lineCheck.BitBtn_LineChk->setEnabled(true);
-    signIn.Btn_SignInStop->setEnabled(false);
-    signIn.Btn_SignInStart->setEnabled(true);
+    m_services.state().VotingActive = 0;
+    Q_EMIT unitResetStarted();
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(Cmd::UnitReset);
+    m_services.link().SendCommand(Cmd::UnitReset);
     Timing::pause(ResetPauseMs);
-    lineCheck.Btn_RstCell->setEnabled(true);
+    Q_EMIT unitResetFinished();
     SetBusyCursor(false);
 }
 
-void SystemSetPage::suitempBitn_SetSpkCellMuchClick()
+void SystemSetPage::setUnitCount()
 {
     const QString answer = dialogs().input(lang("MsgSetMuch"), QStringLiteral("  "), QString());
     const auto n = NumberInRange(answer, 1, UnitMax);
@@ -406,18 +403,18 @@ void SystemSetPage::suitempBitn_SetSpkCellMuchClick()
         dialogs().warning(QStringLiteral(" System "), lang("MsgSetMuchErr"));
         return;
     }
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     st.UnitCount = quint16(*n);
-    m_form.app().link().SendUnitCommand(Cmd::UnitCount, *n);
+    m_services.link().SendUnitCommand(Cmd::UnitCount, *n);
     store("SysMuch", QString::number(*n));
     store("MustCome", QString::number(*n));
     st.ExpectedCount = st.UnitCount;
 }
 
-void SystemSetPage::suitempBitn_SetCellNumAtOnceClick()
+void SystemSetPage::assignUnitNumbers()
 {
     const QString title = QStringLiteral(" System ");
-    const bool asked = m_form.state().LanguageCode == QLatin1String("1")
+    const bool asked = m_services.state().LanguageCode == QLatin1String("1")
         ? dialogs().question(QStringLiteral(" 系统信息! "),
                              QStringLiteral("\n请您注意!  \n\n错误的设置或分配单元号,将有可能损坏系统或产生不可预知的错误!  "
                                             "\n\n您确认要进行系统单元号分配吗? \n "))
@@ -427,7 +424,7 @@ void SystemSetPage::suitempBitn_SetCellNumAtOnceClick()
     // Checked against the stored hash, as at the login; only the operator password unlocks.
     const QString password =
         dialogs().inputSecret(ReadLangText(QStringLiteral("FrmPass"), QStringLiteral("EnterPass")), QStringLiteral("  "));
-    if (!m_form.app().dataModule().PasswordMatches(password.trimmed())) {
+    if (!m_services.data().PasswordMatches(password.trimmed())) {
         dialogs().warning(title, lang("MsgPassErrChngIDErr"));
         return;
     }
@@ -437,12 +434,12 @@ void SystemSetPage::suitempBitn_SetCellNumAtOnceClick()
         dialogs().warning(title, lang("MsgIDErrChngFail"));
         return;
     }
-    m_form.app().link().SendUnitCommand(Cmd::Renumber, *n);
+    m_services.link().SendUnitCommand(Cmd::Renumber, *n);
 }
 
 // ------------------------------------------------------------ speaking rules
 
-void SystemSetPage::suitempBtn_SetWorkModeClick()
+void SystemSetPage::setWorkMode()
 {
     const int position = ComboBox_SetWorkMode->currentIndex();
     if (position < 0 || position >= int(WorkModeWords.size())) {
@@ -454,7 +451,7 @@ void SystemSetPage::suitempBtn_SetWorkModeClick()
     sendWithButton(Btn_SetWorkMode, Cmd::SpeakingMode(position));
 }
 
-void SystemSetPage::suitempBtn_SetSpkMuchClick()
+void SystemSetPage::setSpeakerLimit()
 {
     const int position = ComboBox_SetSpkMuch->currentIndex();
     if (position < 0 || position >= Cmd::MaxMicrophones) {
@@ -465,7 +462,7 @@ void SystemSetPage::suitempBtn_SetSpkMuchClick()
     sendWithButton(Btn_SetSpkMuch, Cmd::Microphones(position + 1));
 }
 
-void SystemSetPage::suitempBtn_SetAutoTimeClick()
+void SystemSetPage::setAutoCloseTime()
 {
     const auto minutes = NumberInRange(Edit_AutoTime->text(), 0, 250);
     if (!minutes) {
@@ -477,23 +474,23 @@ void SystemSetPage::suitempBtn_SetAutoTimeClick()
     store("CanSpkTime", QString::number(v));
 }
 
-void SystemSetPage::suitempBtn_SetChairNumClick()
+void SystemSetPage::setChairmanCount()
 {
     const int n = ComboBox_SetChairNum->currentIndex() + 1;
     if (n < 1 || n > ChairmanListMax)
         return;
     Btn_SetChairNum->setEnabled(false);
     SetBusyCursor(true);
-    m_form.state().ChairmanCount = quint16(n);
+    m_services.state().ChairmanCount = quint16(n);
     store("ChairNum", QString::number(n));
     Timing::pause(ChairmanPauseMs);
-    m_form.app().link().SendCommand(Cmd::ChairmanCount(n - 1));
+    m_services.link().SendCommand(Cmd::ChairmanCount(n - 1));
     Timing::pause(ChairmanPauseMs);
     Btn_SetChairNum->setEnabled(true);
     SetBusyCursor(false);
 }
 
-void SystemSetPage::suitempBtn_SetChairSndClick()
+void SystemSetPage::setChairmanTone()
 {
     const bool on = RadioGroup_ChairSnd->ItemIndex() == 1;
     if (!on)
@@ -501,7 +498,7 @@ void SystemSetPage::suitempBtn_SetChairSndClick()
     sendWithButton(Btn_SetChairSnd, on ? Cmd::ToneOn : Cmd::ToneOff);
 }
 
-void SystemSetPage::suiBtn_AutoOpenClick()
+void SystemSetPage::setVoiceActivation()
 {
     const bool on = RadioGroup_AutoOpen->ItemIndex() == 1;
     if (!on)
@@ -516,70 +513,70 @@ void SystemSetPage::askThenSend(QPushButton *button, const char *questionKey, Co
         return;
     button->setEnabled(false);
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(pair);
+    m_services.link().SendCommand(pair);
     Timing::pause(SwitchPauseMs);
     button->setEnabled(true);
     SetBusyCursor(false);
 }
 
-void SystemSetPage::suiBtn_CardEnbClick()
+void SystemSetPage::enableCards()
 {
     askThenSend(suiBtn_CardEnb, "MsgUseCard", Cmd::CardOn);
 }
 
-void SystemSetPage::suiBtn_CardDisClick()
+void SystemSetPage::disableCards()
 {
     askThenSend(suiBtn_CardDis, "MsgNotUseCard", Cmd::CardOff);
 }
 
-void SystemSetPage::suiButton_LcdEnbClick()
+void SystemSetPage::enableLcd()
 {
     askThenSend(suiButton_LcdEnb, "MsgUseLCD", Cmd::LcdOn);
 }
 
-void SystemSetPage::suiButton_LcdDisClick()
+void SystemSetPage::disableLcd()
 {
     askThenSend(suiButton_LcdDis, "MsgNotUseLCD", Cmd::LcdOff);
 }
 
-void SystemSetPage::suiBtn_AdvanceClick()
+void SystemSetPage::showHubDialog()
 {
-    TFrm_advance &hub = m_form.app().advance();
+    HubDialog &hub = m_hub;
     hub.setWindowModality(Qt::ApplicationModal);
     // Over the main window, where the operator's eyes are.
-    hub.move(m_form.geometry().center() - QPoint(hub.width() / 2, hub.height() / 2));
+    hub.move(window()->geometry().center() - QPoint(hub.width() / 2, hub.height() / 2));
     hub.show();
     hub.raise();
     hub.activateWindow();
 }
 
-void SystemSetPage::Btn_OpenGrndFrmClick()
+void SystemSetPage::showSeatMap()
 {
     // The button and the busy cursor come back when the map is closed.
-    m_form.app().meetingPlace().ShowModalFrom(Btn_OpenGrndFrm);
+    m_seatMap.ShowModalFrom(Btn_OpenGrndFrm);
 }
 
 // ------------------------------------------------------------------- levels
 
-void SystemSetPage::LevelChange(Level level, int position)
+void SystemSetPage::levelChanged(Level level, int position)
 {
     m_tonePair = LevelFrame(level, position);
     m_toneTicks = 0;
-    m_form.Timer_Tone->start();
+    Timer_Tone->start();
 }
 
-void SystemSetPage::Timer_ToneTimer()
+void SystemSetPage::onLevelTick()
 {
     ++m_toneTicks;
     if (m_toneTicks <= 1)
         return;
-    m_form.Timer_Tone->stop();
+    Timer_Tone->stop();
     // Held behind a waiting reply, only the newest level goes.
-    if (m_form.state().HostReady) {
+    if (m_services.state().HostReady) {
         LinkRequest level;
         level.frames = {m_tonePair};
         level.poll = PollKind::Level;
-        m_form.app().link().Request(std::move(level));
+        m_services.link().Request(std::move(level));
     }
     for (const LevelKey &k : kLevelKeys)
         store(k.key, QString::number(levelBar(k.level)->value()));
@@ -592,12 +589,12 @@ void SystemSetPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        SystemSetShow();
+        prepareForShow();
 }
 
-void SystemSetPage::SystemSetShow()
+void SystemSetPage::prepareForShow()
 {
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     // A stored number that is not one is reported after the tab is painted;
     // the rest of the tab is set up and stays usable.
     const auto number = [this](const char *key) -> std::optional<int> {
@@ -632,43 +629,43 @@ void SystemSetPage::SystemSetShow()
     if (!st.SystemTabShown) {
         st.SystemTabShown = true;
         if (st.HostReady)
-            suitempBtn_ViewModeStateClick();
+            queryHostState();
     }
 }
 
 // -------------------------------------------------------- host state query
 
-void SystemSetPage::suitempBtn_ViewModeStateClick()
+void SystemSetPage::queryHostState()
 {
-    HostLink &link = m_form.app().link();
+    HostLink &link = m_services.link();
     // 1.
     setReportLine(7, lang("MsgStateNotOK"));
     // 2.
     Btn_ViewModeState->setEnabled(false);
     SetBusyCursor(true);
-    m_form.Timer_ChkSysSet->start();
+    Timer_ChkSysSet->start();
     // 3. A late reply is still shown, until another operation starts.
     LinkRequest query;
     query.tag = Tag::CheckSysSet;
     query.frames = {Cmd::StateQuery};
     query.timeoutMs = StateQueryTimeoutMs;
     query.keepsLateReply = true;
-    query.timedOut = [this] { Timer_ChkSysSetTimer(); };
+    query.timedOut = [this] { onStateQueryTimeout(); };
     link.Request(std::move(query));
 }
 
-void SystemSetPage::Timer_ChkSysSetTimer()
+void SystemSetPage::onStateQueryTimeout()
 {
-    m_form.Timer_ChkSysSet->stop();
+    Timer_ChkSysSet->stop();
     SetBusyCursor(false);
     Btn_ViewModeState->setEnabled(true);
 }
 
 void SystemSetPage::CheckSysSetReply(int length)
 {
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     // 1.
-    const HostStateReply r = ReadHostStateReply(m_form.app().link().ReplyBuffer(), length);
+    const HostStateReply r = ReadHostStateReply(m_services.link().ReplyBuffer(), length);
     // 2.
     if (r.total)
         setReportLine(1, lang("MsgStateL1") + QString::number(*r.total));
@@ -722,23 +719,23 @@ void SystemSetPage::CheckSysSetReply(int length)
     }
     // 11.
     if (r.longForm)
-        m_form.app().advance().SetBranchCounts(r.hubs);
+        m_hub.SetBranchCounts(r.hubs);
     // 12.
-    m_form.Timer_ChkSysSet->stop();
+    Timer_ChkSysSet->stop();
     SetBusyCursor(false);
     Btn_ViewModeState->setEnabled(true);
 }
 
 // ---------------------------------------------------------- automatic setup
 
-void SystemSetPage::Timer_Auto_Init_SetTimer()
+void SystemSetPage::onAutoSetupTick()
 {
     ++m_setupTicks;
     if (m_setupTicks >= SetupEndTick) {
         setReportLine(3, langOr("MsgSetupDone", " 系统设置已经完成! "));
         setReportLine(5, langOr("MsgSetupAskState", " 请点击主机状态查询键,查看主机 "));
         m_setupTicks = 0;
-        m_form.Timer_Auto_Init_Set->stop();
+        Timer_Auto_Init_Set->stop();
         SetBusyCursor(false);
         return;
     }
@@ -752,10 +749,10 @@ void SystemSetPage::Timer_Auto_Init_SetTimer()
         store("WorkMode", QStringLiteral("先进先出"));
         [[fallthrough]];
     case SetupStep::Frame:
-        m_form.app().link().SendCommand(step->frame);
+        m_services.link().SendCommand(step->frame);
         if (step->frame == Cmd::ChairmanCount(0)) {
             // One chairman now, also for the next show of the tab and the seat map.
-            m_form.state().ChairmanCount = 1;
+            m_services.state().ChairmanCount = 1;
             store("ChairNum", QStringLiteral("1"));
             ComboBox_SetChairNum->setCurrentIndex(0);
         }
@@ -766,11 +763,11 @@ void SystemSetPage::Timer_Auto_Init_SetTimer()
     }
 }
 
-void SystemSetPage::BitBtn_ChangePinClick()
+void SystemSetPage::changePassword()
 {
     const QString section = QStringLiteral("PagSysSet");
     const QString title = QStringLiteral(" System ");
-    TFormDataModule &db = m_form.app().dataModule();
+    DataModule &db = m_services.data();
     // Passwords are masked as they are typed.
     const auto ask = [&section](const char *key) {
         return dialogs().inputSecret(ReadLangText(section, QString::fromLatin1(key)), QStringLiteral(" ")).trimmed();

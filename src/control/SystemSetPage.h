@@ -13,7 +13,10 @@ class QPushButton;
 class QSlider;
 class QTextEdit;
 class RadioGroup;
-class TFormVote;
+class HubDialog;
+class PageServices;
+class QTimer;
+class SeatMapWindow;
 
 // Conference control: unit switching, speaking rules, the host's audio
 // levels, the host state report and the automatic setup, the password change
@@ -24,46 +27,47 @@ class SystemSetPage final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SystemSetPage)
 public:
-    explicit SystemSetPage(TFormVote &form);
+    // hub, seatMap: the two windows its buttons open.
+    SystemSetPage(PageServices &services, HubDialog &hub, SeatMapWindow &seatMap, QWidget *parent);
 
-    void BitBtn_ChangePinClick();
+    void changePassword();
 
     // Unit control.
-    void suiButton1Click();
-    void suiButton3Click();
-    void suitempBitn_OpenCellClick();
-    void suitempBitn_CloseCellClick();
-    void suitempBitn_CloseAllClick();
-    void suitempBitn_SysRestClick();
-    void suitempBitn_SetSpkCellMuchClick();
-    void suitempBitn_SetCellNumAtOnceClick();
+    void nextUnitNumber();
+    void previousUnitNumber();
+    void openUnit();
+    void closeUnit();
+    void closeAllUnits();
+    void resetUnits();
+    void setUnitCount();
+    void assignUnitNumbers();
 
     // Speaking rules and switches.
-    void suitempBtn_SetWorkModeClick();
-    void suitempBtn_SetSpkMuchClick();
-    void suitempBtn_SetAutoTimeClick();
-    void suitempBtn_SetChairNumClick();
-    void suitempBtn_SetChairSndClick();
-    void suiBtn_AutoOpenClick();
-    void suiBtn_CardEnbClick();
-    void suiBtn_CardDisClick();
-    void suiButton_LcdEnbClick();
-    void suiButton_LcdDisClick();
-    void suiBtn_AdvanceClick();
-    void Btn_OpenGrndFrmClick();
+    void setWorkMode();
+    void setSpeakerLimit();
+    void setAutoCloseTime();
+    void setChairmanCount();
+    void setChairmanTone();
+    void setVoiceActivation();
+    void enableCards();
+    void disableCards();
+    void enableLcd();
+    void disableLcd();
+    void showHubDialog();
+    void showSeatMap();
 
     // Levels: a change arms the level timer, which sends only the last one.
-    void LevelChange(Level level, int position);
-    void Timer_ToneTimer();
+    void levelChanged(Level level, int position);
+    void onLevelTick();
 
     // Host state query, its time-out and its reply; the automatic setup.
-    void suitempBtn_ViewModeStateClick();
-    void Timer_ChkSysSetTimer();
+    void queryHostState();
+    void onStateQueryTimeout();
     void CheckSysSetReply(int length);
-    void Timer_Auto_Init_SetTimer();
+    void onAutoSetupTick();
 
     // Each time the tab is shown.
-    void SystemSetShow();
+    void prepareForShow();
 
     QSlider *levelBar(Level level) const;
     // One line (0..7) of the state report.
@@ -133,6 +137,17 @@ public:
     QPushButton *BitBtn_ChangePin = nullptr;
     QPushButton *Button_ExitSys = nullptr;
     QPushButton *Btn_BackupDb = nullptr;
+    QTimer *const Timer_Tone;           // sends the last level change
+    QTimer *const Timer_ChkSysSet;      // the state query's time-out
+    QTimer *const Timer_Auto_Init_Set;  // the automatic setup's steps
+
+Q_SIGNALS:
+    // The operator asked to close the program (Button_ExitSys).
+    void closeRequested();
+    // The units are being reset: line check and sign-in start again; finished
+    // after the reset's pause.
+    void unitResetStarted();
+    void unitResetFinished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -142,7 +157,9 @@ private:
     void sendWithButton(QPushButton *button, CommandPair pair);
     void askThenSend(QPushButton *button, const char *questionKey, CommandPair pair);
 
-    TFormVote &m_form;
+    PageServices &m_services;
+    HubDialog &m_hub;
+    SeatMapWindow &m_seatMap;
     // The level frame waiting for the level timer.
     quint8 m_toneTicks = 0;
     CommandPair m_tonePair{};

@@ -5,6 +5,6 @@ set(CONTROL_CORE_SOURCES
 )
 set(CONTROL_UI_SOURCES
   src/control/SystemSetPage.cpp
-  src/control/TFrm_MeetingPlace.cpp
-  src/control/TFrm_advance.cpp
+  src/control/SeatMapWindow.cpp
+  src/control/HubDialog.cpp
 )

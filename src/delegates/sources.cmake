@@ -2,5 +2,5 @@ set(DELEGATES_CORE_SOURCES
   src/delegates/NameList.cpp
 )
 set(DELEGATES_UI_SOURCES
-  src/delegates/TFrm_CellList.cpp
+  src/delegates/NameListWindow.cpp
 )

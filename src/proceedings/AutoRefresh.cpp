@@ -1,37 +1,36 @@
 #include "proceedings/AutoRefresh.h"
 
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
+#include "base/SharedState.h"
 #include "base/Timing.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
 #include "proceedings/Refresh.h"
-#include "proceedings/SignInPage.h"
+#include "services/PageServices.h"
 
 #include <QTimer>
 
-AutoRefresh::AutoRefresh(TFormVote &form)
-    : QObject(&form), m_form(form)
+AutoRefresh::AutoRefresh(PageServices &services, QObject *parent)
+    : QObject(parent), Timer_AutoSignIn(Timing::namedTimer(this, "Timer_AutoSignIn", 4000)), m_services(services)
 {
     setObjectName(QStringLiteral("AutoRefresh"));
-    connect(m_form.Timer_AutoSignIn, &QTimer::timeout, this, &AutoRefresh::Timer_AutoSignInTimer);
+    connect(Timer_AutoSignIn, &QTimer::timeout, this, &AutoRefresh::onRefreshTick);
 }
 
 void AutoRefresh::Start(int unitCount)
 {
-    m_form.Timer_AutoSignIn->setInterval(Timing::interval(RefreshIntervalMs(unitCount)));
-    m_form.Timer_AutoSignIn->start();
+    Timer_AutoSignIn->setInterval(Timing::interval(RefreshIntervalMs(unitCount)));
+    Timer_AutoSignIn->start();
 }
 
 void AutoRefresh::Stop()
 {
-    m_form.Timer_AutoSignIn->stop();
-    m_form.app().link().CancelHeld(PollKind::Refresh);
+    Timer_AutoSignIn->stop();
+    m_services.link().CancelHeld(PollKind::Refresh);
 }
 
-void AutoRefresh::Timer_AutoSignInTimer()
+void AutoRefresh::onRefreshTick()
 {
-    const SharedState &st = m_form.state();
+    const SharedState &st = m_services.state();
     if (st.AutoRefreshSignIn)
         pollSignIn();
     else if ((st.RefreshMode == 1 || st.RefreshMode == 2) && ballotTick)
@@ -47,6 +46,6 @@ void AutoRefresh::pollSignIn()
     poll.pauseMs = 300;
     poll.timeoutMs = HostLink::ReplyTimeoutMs;
     poll.poll = PollKind::Refresh;
-    poll.timedOut = [this] { m_form.signInPage().PollTimedOut(); };
-    m_form.signInPage().ShowWaitFor(m_form.app().link().Request(std::move(poll)));
+    poll.timedOut = [this] { Q_EMIT signInPollTimedOut(); };
+    Q_EMIT signInPollSent(m_services.link().Request(std::move(poll)));
 }

@@ -1,19 +1,16 @@
 #include "proceedings/FilePage.h"
 
 #include "widgets/Controls.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
 #include "base/Convert.h"
 #include "base/Dialogs.h"
 #include "base/SharedState.h"
 #include "base/Timing.h"
 #include "proceedings/MeetingRecordWriter.h"
 #include "proceedings/Tally.h"
-#include "proceedings/TFormResultView.h"
-#include "proceedings/VotePage.h"
-#include "screen/ScreenPage.h"
+#include "proceedings/SignInPage.h"
 #include "screen/StoredColor.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
+#include "services/PageServices.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 #include "store/ProposalTableModel.h"
@@ -117,11 +114,11 @@ QTextEdit *proposalText(const char *name, const QColor &colour, QWidget *parent)
 }
 } // namespace
 
-FilePage::FilePage(TFormVote &form)
-    : QWidget(&form), m_form(form)
+FilePage::FilePage(PageServices &services, const SignInPage &signIn, QWidget *parent)
+    : QWidget(parent), m_services(services)
 {
     DBGrid_VoteStart = named(new QTableView(this), "DBGrid_VoteStart");
-    auto *proposals = new ProposalTableModel(m_form.app().dataModule().voteFile(), DBGrid_VoteStart);
+    auto *proposals = new ProposalTableModel(m_services.data().voteFile(), DBGrid_VoteStart);
     auto *titled = new TitledProposals(DBGrid_VoteStart);
     titled->setSourceModel(proposals);
     DBGrid_VoteStart->setModel(titled);
@@ -164,7 +161,7 @@ FilePage::FilePage(TFormVote &form)
     BitBtn_Serch = button("BitBtn_Serch", "结果查询", this);
     Btn_CallSeleListFrm = button("Btn_CallSeleListFrm", "候选人名单", this);
     Btn_MeetingRecord = button("Btn_MeetingRecord", "会议记录", this);
-    MeetingRecord = new MeetingRecordWriter(m_form.app(), this);
+    MeetingRecord = new MeetingRecordWriter(services, *signIn.StringGrid_SignIn, this);
     GroupBox1 = named(new QGroupBox(this), "GroupBox1");
     Btn_SeleVoteList = button("Btn_SeleVoteList", "进入表决", GroupBox1);
     // Nothing is selected yet. The result button too: it shows the selected
@@ -226,13 +223,13 @@ FilePage::FilePage(TFormVote &form)
         if (row >= 0)
             DBGrid_VoteStart->selectRow(row);
     });
-    connect(Bitn_SaveFile, &QPushButton::clicked, this, &FilePage::Bitn_SaveFileClick);
-    connect(suiBtnFileChange, &QPushButton::clicked, this, &FilePage::suiBtnFileChangeClick);
-    connect(Bitn_ListDeleOne, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleOneClick);
-    connect(Bitn_ListDeleAll, &QPushButton::clicked, this, &FilePage::Bitn_ListDeleAllClick);
-    connect(BitBtn_Serch, &QPushButton::clicked, this, &FilePage::BitBtn_SerchClick);
+    connect(Bitn_SaveFile, &QPushButton::clicked, this, &FilePage::saveProposal);
+    connect(suiBtnFileChange, &QPushButton::clicked, this, &FilePage::changeProposal);
+    connect(Bitn_ListDeleOne, &QPushButton::clicked, this, &FilePage::deleteProposal);
+    connect(Bitn_ListDeleAll, &QPushButton::clicked, this, &FilePage::deleteAllProposals);
+    connect(BitBtn_Serch, &QPushButton::clicked, this, &FilePage::showProposalResults);
     connect(Btn_MeetingRecord, &QPushButton::clicked, MeetingRecord, &MeetingRecordWriter::MakeRecord);
-    connect(Btn_SeleVoteList, &QPushButton::clicked, this, [this] { m_form.votePage().EnterBallot(); });
+    connect(Btn_SeleVoteList, &QPushButton::clicked, this, &FilePage::ballotWanted);
     const auto storeBox = [](const char *key, QCheckBox *box) {
         WriteIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key),
                      box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -293,12 +290,12 @@ QString typeName(const QString &tag)
 
 bool FilePage::BuiltInLanguage() const
 {
-    return m_form.state().LanguageCode == QLatin1String("1");
+    return m_services.state().LanguageCode == QLatin1String("1");
 }
 
 QString FilePage::CurrentField(const QString &field) const
 {
-    const TableCursor &t = m_form.app().dataModule().voteFile();
+    const TableCursor &t = m_services.data().voteFile();
     if (!t.isActive() || !t.hasCurrent() || t.fieldIsNull(field))
         return {};
     return t.fieldAsText(field);
@@ -307,10 +304,10 @@ QString FilePage::CurrentField(const QString &field) const
 void FilePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    TabShow();
+    prepareForShow();
 }
 
-void FilePage::TabShow()
+void FilePage::prepareForShow()
 {
     CheckBox_toScreen_M->setChecked(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("TxtToScreenM"))
                                     == QLatin1String("1"));
@@ -369,7 +366,7 @@ bool FilePage::eventFilter(QObject *watched, QEvent *event)
 
 void FilePage::SelectRow(int row)
 {
-    TableCursor &t = m_form.app().dataModule().voteFile();
+    TableCursor &t = m_services.data().voteFile();
     t.open();
     t.first();
     for (int i = 0; i < row && !t.eof(); ++i)
@@ -378,7 +375,7 @@ void FilePage::SelectRow(int row)
 
 void FilePage::ShowRecord()
 {
-    TFormDataModule &db = m_form.app().dataModule();
+    DataModule &db = m_services.data();
     // 1.
     db.voteFile().open();
     // 2.
@@ -425,7 +422,7 @@ void FilePage::ShowRecord()
         preview = QStringLiteral("\n") + body;
     else
         return;
-    QTextEdit *layer = m_form.app().view().RichEdit_View;
+    QTextEdit *layer = m_services.audience().RichEdit_View;
     const Qt::Alignment alignment = layer->alignment();
     layer->setPlainText(preview);
     AlignAllParagraphs(layer, alignment);
@@ -437,7 +434,7 @@ void FilePage::ShowHistory(int number)
     ListBox_History->clear();
     if (number < 1)
         return;
-    for (const BallotHistoryEntry &e : m_form.app().dataModule().BallotHistory(number)) {
+    for (const BallotHistoryEntry &e : m_services.data().BallotHistory(number)) {
         QStringList values;
         for (int v : e.results)
             values << QString::number(v);
@@ -454,9 +451,9 @@ void FilePage::ShowHistory(int number)
     }
 }
 
-void FilePage::Bitn_SaveFileClick()
+void FilePage::saveProposal()
 {
-    TFormDataModule &db = m_form.app().dataModule();
+    DataModule &db = m_services.data();
     // 1.
     if (RichEdit_FileName->toPlainText().isEmpty()) {
         dialogs().message(pageFile("MsgSaveFileErr"));
@@ -505,9 +502,9 @@ void FilePage::Bitn_SaveFileClick()
     dialogs().message(pageFile("MsgNewFileErr"));
 }
 
-void FilePage::suiBtnFileChangeClick()
+void FilePage::changeProposal()
 {
-    TFormDataModule &db = m_form.app().dataModule();
+    DataModule &db = m_services.data();
     // 1.
     if (!dialogs().question(QStringLiteral(" System Message "), pageFile("MsgDoYouChange")))
         return;
@@ -535,9 +532,9 @@ void FilePage::suiBtnFileChangeClick()
     SaveProposalFont(StrToInt(id));
 }
 
-void FilePage::Bitn_ListDeleOneClick()
+void FilePage::deleteProposal()
 {
-    TFormDataModule &db = m_form.app().dataModule();
+    DataModule &db = m_services.data();
     TableCursor &t = db.voteFile();
     t.open();
     // 1.
@@ -546,7 +543,7 @@ void FilePage::Bitn_ListDeleOneClick()
         return;
     }
     // 2.
-    if (m_form.state().VotingActive != 0) {
+    if (m_services.state().VotingActive != 0) {
         dialogs().message(pageFile("MsgVotingCantDele"));
         return;
     }
@@ -564,11 +561,11 @@ void FilePage::Bitn_ListDeleOneClick()
     ShowRecord();
 }
 
-void FilePage::Bitn_ListDeleAllClick()
+void FilePage::deleteAllProposals()
 {
-    TFormDataModule &db = m_form.app().dataModule();
+    DataModule &db = m_services.data();
     // 1.
-    if (m_form.state().VotingActive != 0) {
+    if (m_services.state().VotingActive != 0) {
         dialogs().message(pageFile("MsgVotingCantDele"));
         return;
     }
@@ -588,19 +585,19 @@ void FilePage::Bitn_ListDeleAllClick()
     ShowRecord();
 }
 
-void FilePage::BitBtn_SerchClick()
+void FilePage::showProposalResults()
 {
     const QString balloted = CurrentField(VoteYesOrNo);
     if (balloted == QLatin1String("No")) {
         dialogs().message(QStringLiteral("该提案尚未通过表决,无法查询结果! "));
     } else if (balloted == QLatin1String("Yes") && SelectedProposal > 0) {
-        m_form.app().resultView().OpenFor(SelectedProposal);
+        Q_EMIT resultsWanted(SelectedProposal);
     }
 }
 
 void FilePage::SaveProposalFont(int number)
 {
-    const QTextEdit *layer = m_form.app().view().RichEdit_View;
+    const QTextEdit *layer = m_services.audience().RichEdit_View;
     const QFont font = layer->font();
     const Qt::Alignment a = layer->alignment();
     const QString alignment = a & Qt::AlignLeft ? QStringLiteral("1") : a & Qt::AlignRight ? QStringLiteral("3")
@@ -622,27 +619,21 @@ void FilePage::LoadProposalFont(int number)
     const auto read = [number](const char *key) { return ReadIniText(Files::Settings, FontSection, fontKey(number, key)); };
     if (read("fontenb") != QLatin1String("1"))
         return;
-    TFrm_View &view = m_form.app().view();
-    ScreenPage &screen = m_form.screenPage();
-    QTextEdit *targets[] = {view.RichEdit_View, screen.RichEdit_ToViewFrm};
+    AudienceWindow &view = m_services.audience();
+    QTextEdit *layer = view.RichEdit_View;
     const int size = ReadIniNumber(Files::Settings, FontSection, fontKey(number, "fontsize"));
-    view.SetViewFontSize(size);
-    screen.TrackBar_SetViewFont->setValue(size);
-    const auto paint = [&targets](QPalette::ColorRole role, int stored) {
-        for (QTextEdit *t : targets) {
-            QPalette pal = t->palette();
-            pal.setColor(role, ColorFromStored(stored));
-            t->setPalette(pal);
-        }
-    };
-    paint(QPalette::Text, ReadIniNumber(Files::Settings, FontSection, fontKey(number, "fontcolor")));
-    paint(QPalette::Base, ReadIniNumber(Files::Settings, FontSection, fontKey(number, "backcolor")));
+    const QColor text = ColorFromStored(ReadIniNumber(Files::Settings, FontSection, fontKey(number, "fontcolor")));
+    const QColor back = ColorFromStored(ReadIniNumber(Files::Settings, FontSection, fontKey(number, "backcolor")));
     const QString name = read("fontname");
-    for (QTextEdit *t : targets) {
-        QFont f = t->font();
-        f.setFamily(name);
-        t->setFont(f);
-    }
+    view.SetViewFontSize(size);
+    QPalette pal = layer->palette();
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::Base, back);
+    layer->setPalette(pal);
+    QFont f = layer->font();
+    f.setFamily(name);
+    layer->setFont(f);
     const QString align = read("fontAlig");
     view.SetViewAlignment(align == QLatin1String("2") ? 2 : align == QLatin1String("3") ? 3 : 1);
+    Q_EMIT proposalFontLoaded(size, text, back, name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QCheckBox;
@@ -11,7 +12,8 @@ class QPushButton;
 class QTableView;
 class QTextEdit;
 class MeetingRecordWriter;
-class TFormVote;
+class PageServices;
+class SignInPage;
 
 // The proposal list: the grid of proposals, the title and text boxes of a new
 // or changed proposal, its ballot type and the list's actions, and the earlier
@@ -21,7 +23,7 @@ class FilePage final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FilePage)
 public:
-    explicit FilePage(TFormVote &form);
+    FilePage(PageServices &services, const SignInPage &signIn, QWidget *parent);
 
     // Longest title or text a proposal takes.
     static constexpr int MaxTextLength = 245;
@@ -64,12 +66,12 @@ public:
 
     // Refreshes the page from the current proposal.
     void ShowRecord();
-    void TabShow();
-    void Bitn_SaveFileClick();
-    void suiBtnFileChangeClick();
-    void Bitn_ListDeleOneClick();
-    void Bitn_ListDeleAllClick();
-    void BitBtn_SerchClick();
+    void prepareForShow();
+    void saveProposal();
+    void changeProposal();
+    void deleteProposal();
+    void deleteAllProposals();
+    void showProposalResults();
     // The screen font of the audience window's text layer as proposal n's own.
     void SaveProposalFont(int number);
     void LoadProposalFont(int number);
@@ -78,6 +80,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+Q_SIGNALS:
+    // The operator entered the ballot of the selected proposal.
+    void ballotWanted();
+    // The stored results of this proposal are to be shown.
+    void resultsWanted(int proposal);
+    // A proposal's own font went onto the audience window (size, colours, family).
+    void proposalFontLoaded(int size, const QColor &text, const QColor &back, const QString &family);
 
 private:
     void SelectRow(int row);
@@ -89,5 +99,5 @@ private:
     QString CurrentField(const QString &field) const;
     bool BuiltInLanguage() const;
 
-    TFormVote &m_form;
+    PageServices &m_services;
 };

@@ -3,14 +3,12 @@
 #include "widgets/Controls.h"
 #include "widgets/Cursor.h"
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
 #include "base/SharedState.h"
 #include "base/Dialogs.h"
 #include "base/Timing.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "proceedings/VotePage.h"
+#include "services/PageServices.h"
 #include "store/IniFile.h"
 
 #include <QFrame>
@@ -33,8 +31,8 @@ QString lang(const char *key)
 
 } // namespace
 
-LineCheckPage::LineCheckPage(TFormVote &form)
-    : QWidget(&form), m_form(form)
+LineCheckPage::LineCheckPage(PageServices &services, QWidget *parent)
+    : QWidget(parent), Timer_LineChk(Timing::namedTimer(this, "Timer_LineChk", 200)), m_services(services)
 {
     StringGrid_LineChk = new StringGrid(2, this);
     StringGrid_LineChk->setObjectName(QStringLiteral("StringGrid_LineChk"));
@@ -64,7 +62,7 @@ LineCheckPage::LineCheckPage(TFormVote &form)
     ProgressBar_LineChk->setValue(0);
     ProgressBar_LineChk->setTextVisible(false);
 
-    Label_Ver = new QLabel(QString::fromLatin1(TFormVote::VersionText), this);
+    Label_Ver = new QLabel(QString::fromLatin1(ConsoleVersionText), this);
     Label_Ver->setObjectName(QStringLiteral("Label_Ver"));
     Label_Ver->setVisible(false);
 
@@ -83,10 +81,10 @@ LineCheckPage::LineCheckPage(TFormVote &form)
     layout->addLayout(top);
     layout->addWidget(ProgressBar_LineChk);
 
-    connect(BitBtn_LineChk, &QPushButton::clicked, this, &LineCheckPage::BitBtn_LineChkClick);
-    connect(Btn_RstCell, &QPushButton::clicked, this, &LineCheckPage::Btn_RstCellClick);
-    connect(Button4, &QPushButton::clicked, &m_form, &TFormVote::RequestClose);
-    connect(m_form.Timer_LineChk, &QTimer::timeout, this, &LineCheckPage::Timer_LineChkTimer);
+    connect(BitBtn_LineChk, &QPushButton::clicked, this, &LineCheckPage::startLineCheck);
+    connect(Btn_RstCell, &QPushButton::clicked, this, &LineCheckPage::resetUnits);
+    connect(Button4, &QPushButton::clicked, this, &LineCheckPage::closeRequested);
+    connect(Timer_LineChk, &QTimer::timeout, this, &LineCheckPage::onLineCheckTick);
 }
 
 void LineCheckPage::ResetGrid()
@@ -110,10 +108,10 @@ void LineCheckPage::setProgress(int value, bool paint)
     setProgressStep(ProgressBar_LineChk, value, paint);
 }
 
-void LineCheckPage::BitBtn_LineChkClick()
+void LineCheckPage::startLineCheck()
 {
-    HostLink &link = m_form.app().link();
-    SharedState &st = m_form.state();
+    HostLink &link = m_services.link();
+    SharedState &st = m_services.state();
     // 1.
     if (link.RunModel == RunModelName::TestModel)
         return;
@@ -127,7 +125,7 @@ void LineCheckPage::BitBtn_LineChkClick()
     // 3.
     SetBusyCursor(true);
     st.ReplyTicks = 0;
-    m_form.Timer_LineChk->start();
+    Timer_LineChk->start();
     // 4. A late reply is still shown, until another operation starts.
     LinkRequest check;
     check.tag = Tag::LineCheck;
@@ -146,10 +144,10 @@ void LineCheckPage::BitBtn_LineChkClick()
 
 void LineCheckPage::LineCheckReply(int length)
 {
-    const QByteArray &reply = m_form.app().link().ReplyBuffer();
+    const QByteArray &reply = m_services.link().ReplyBuffer();
     const int n = qBound(0, length, int(reply.size()));
     // 1.
-    m_form.Timer_LineChk->stop();
+    Timer_LineChk->stop();
     setProgress(30, false);
     // 2.
     const QString online = lang("GridOnline");
@@ -181,12 +179,12 @@ void LineCheckPage::LineCheckReply(int length)
     BitBtn_LineChk->setEnabled(true);
 }
 
-void LineCheckPage::Timer_LineChkTimer()
+void LineCheckPage::onLineCheckTick()
 {
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     // Only shows the wait: the time-out is the operation's own.
-    if (!m_form.app().link().Pending(m_checkOp)) {
-        m_form.Timer_LineChk->stop();
+    if (!m_services.link().Pending(m_checkOp)) {
+        Timer_LineChk->stop();
         st.ReplyTicks = 0;
         setProgress(0, false);
         return;
@@ -197,33 +195,33 @@ void LineCheckPage::Timer_LineChkTimer()
 
 void LineCheckPage::LineCheckTimedOut()
 {
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     st.ReplyTicks = 0;
-    m_form.Timer_LineChk->stop();
+    Timer_LineChk->stop();
     BitBtn_LineChk->setEnabled(true);
     SetBusyCursor(false);
     setProgress(0, false);
     // 3.
-    if (m_form.app().link().RunModel != RunModelName::TestModel) {
-        m_form.SetMenuEnabled(true);
-        m_form.votePage().Btn_VoteStart->setEnabled(true);
+    if (m_services.link().RunModel != RunModelName::TestModel) {
+        m_services.setMenuEnabled(true);
+        Q_EMIT hostSilent();
         st.VotingActive = 0;
         dialogs().warning(QStringLiteral(" 系统提示!"),
                           QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err37!   "));
     }
 }
 
-void LineCheckPage::Btn_RstCellClick()
+void LineCheckPage::resetUnits()
 {
     // 1.
     if (!dialogs().question(QStringLiteral(" Message "), lang("MsgDoYouRst")))
         return;
     // 2.
-    m_form.state().VotingActive = 0;
+    m_services.state().VotingActive = 0;
     Btn_RstCell->setEnabled(false);
     BitBtn_LineChk->setEnabled(true);
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(Cmd::UnitReset);
+    m_services.link().SendCommand(Cmd::UnitReset);
     Timing::pause(300);
     Btn_RstCell->setEnabled(true);
     SetBusyCursor(false);

@@ -6,7 +6,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class StringGrid;
-class TFormVote;
+class PageServices;
+class QTimer;
 
 // Which units are on line: asks the host, lists the answer with counts, and
 // resets all units on request.
@@ -15,32 +16,39 @@ class LineCheckPage final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LineCheckPage)
 public:
-    explicit LineCheckPage(TFormVote &form);
+    LineCheckPage(PageServices &services, QWidget *parent);
 
     // The grid as the main window leaves it at show: heading and one empty row.
     void ResetGrid();
 
-    void BitBtn_LineChkClick();
+    void startLineCheck();
     void LineCheckReply(int length);
-    void Timer_LineChkTimer();
+    void onLineCheckTick();
     // The reply did not come in time (Err37).
     void LineCheckTimedOut();
-    void Btn_RstCellClick();
+    void resetUnits();
 
     StringGrid *StringGrid_LineChk = nullptr;
     QPushButton *BitBtn_LineChk = nullptr;
     QPushButton *Btn_RstCell = nullptr;
     QPushButton *Button4 = nullptr;
+    QTimer *const Timer_LineChk;
     QLabel *Label_OnLine = nullptr;
     QLabel *Label_NotOnLine = nullptr;
     QLabel *Label_AllCell = nullptr;
     QLabel *Label_Ver = nullptr;
     QProgressBar *ProgressBar_LineChk = nullptr;
 
+Q_SIGNALS:
+    // The operator asked to close the program (Button4).
+    void closeRequested();
+    // The host never answered the line check: a ballot may be started again.
+    void hostSilent();
+
 private:
     void setCountColour(const QColor &colour);
     void setProgress(int value, bool paint);
 
-    TFormVote &m_form;
+    PageServices &m_services;
     quint64 m_checkOp = 0;
 };

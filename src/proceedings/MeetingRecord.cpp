@@ -272,7 +272,7 @@ MeetingRecordDocument BuildMeetingRecord(const MeetingFacts &facts, const Record
     return doc;
 }
 
-QList<RecordProposal> RecordProposals(TFormDataModule &db)
+QList<RecordProposal> RecordProposals(DataModule &db)
 {
     QList<RecordProposal> out;
     TableCursor &voteFile = db.voteFile();

@@ -116,7 +116,7 @@ QString RunCountsText(const RecordRun &run, const RecordTexts &texts, bool built
 
 MeetingRecordDocument BuildMeetingRecord(const MeetingFacts &facts, const RecordTexts &texts, bool builtInLanguage);
 
-class TFormDataModule;
+class DataModule;
 // Every proposal of the table in table order with every ballot run on it,
 // oldest first; the cursor does not move.
-QList<RecordProposal> RecordProposals(TFormDataModule &db);
+QList<RecordProposal> RecordProposals(DataModule &db);

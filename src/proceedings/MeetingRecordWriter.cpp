@@ -1,12 +1,10 @@
 #include "proceedings/MeetingRecordWriter.h"
 
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
 #include "base/Dialogs.h"
 #include "base/SharedState.h"
 #include "delegates/NameList.h"
-#include "proceedings/SignInPage.h"
+#include "services/PageServices.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 
@@ -70,8 +68,8 @@ QString proposedFile(const char *name)
 
 } // namespace
 
-MeetingRecordWriter::MeetingRecordWriter(Tessaro &app, QWidget *parent)
-    : QObject(parent), m_app(app), m_parent(parent)
+MeetingRecordWriter::MeetingRecordWriter(PageServices &services, const StringGrid &signInList, QWidget *parent)
+    : QObject(parent), m_services(services), m_signInList(signInList), m_parent(parent)
 {
     setObjectName(QStringLiteral("MeetingRecordWriter"));
 }
@@ -84,7 +82,7 @@ MeetingRecordWriter::~MeetingRecordWriter()
 
 bool MeetingRecordWriter::BuiltInLanguage() const
 {
-    return m_app.state.LanguageCode == QLatin1String("1");
+    return m_services.state().LanguageCode == QLatin1String("1");
 }
 
 RecordTexts MeetingRecordWriter::Texts() const
@@ -94,7 +92,7 @@ RecordTexts MeetingRecordWriter::Texts() const
 
 MeetingFacts MeetingRecordWriter::CollectFacts(const QString &title) const
 {
-    const SharedState &st = m_app.state;
+    const SharedState &st = m_services.state();
     MeetingFacts facts;
     facts.title = title;
     const QLocale locale(BuiltInLanguage() ? QLocale::Chinese : QLocale::English);
@@ -110,7 +108,7 @@ MeetingFacts MeetingRecordWriter::CollectFacts(const QString &title) const
     a.namesOn = NameList::SignInNamesOn();
     if (a.known) {
         // Who came is what the sign-in list shows.
-        const StringGrid &grid = *m_app.vote().signInPage().StringGrid_SignIn;
+        const StringGrid &grid = m_signInList;
         const QString section = NameList::CurrentDelegateSection();
         const QString signedText = ReadLangText(QStringLiteral("PageSign"), QStringLiteral("GridLogin")).trimmed();
         for (int row = 1; row < grid.RowCount(); ++row) {
@@ -126,7 +124,7 @@ MeetingFacts MeetingRecordWriter::CollectFacts(const QString &title) const
             a.units << d;
         }
     }
-    facts.proposals = RecordProposals(m_app.dataModule());
+    facts.proposals = RecordProposals(m_services.data());
     return facts;
 }
 

@@ -10,7 +10,8 @@
 class QPrinter;
 class QTextDocument;
 class QWidget;
-class Tessaro;
+class PageServices;
+class StringGrid;
 
 // The meeting's record of the running program: gathers the facts, lays the
 // record out as a text document, writes it as PDF and ODT and opens its print
@@ -20,8 +21,9 @@ class MeetingRecordWriter final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MeetingRecordWriter)
 public:
-    // parent: the page that owns the writer and its preview.
-    MeetingRecordWriter(Tessaro &app, QWidget *parent);
+    // signInList: the sign-in page's list, who came; parent: the page that
+    // owns the writer and its preview.
+    MeetingRecordWriter(PageServices &services, const StringGrid &signInList, QWidget *parent);
     ~MeetingRecordWriter() override;
 
     static constexpr double MarginMm = 15.0;
@@ -45,7 +47,8 @@ public:
     QPrintPreviewDialog *ShowPreview(const MeetingRecordDocument &record);
 
 private:
-    Tessaro &m_app;
+    PageServices &m_services;
+    const StringGrid &m_signInList;
     QWidget *m_parent;
     QPointer<QPrintPreviewDialog> m_preview;
     std::unique_ptr<QPrinter> m_printer;

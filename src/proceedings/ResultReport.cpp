@@ -323,7 +323,7 @@ StoredRun EarlierRun(int fileId, const BallotHistoryEntry &entry)
     return r;
 }
 
-QList<StoredRun> StoredResults(TFormDataModule &db)
+QList<StoredRun> StoredResults(DataModule &db)
 {
     QList<StoredRun> out;
     for (StoredRun current : CurrentResults(db.voteFile())) {

@@ -8,7 +8,7 @@
 #include <functional>
 
 class TableCursor;
-class TFormDataModule;
+class DataModule;
 struct BallotHistoryEntry;
 
 // The pure half of the result view, the detail list and the exports: what a
@@ -119,7 +119,7 @@ StoredRun EarlierRun(int fileId, const BallotHistoryEntry &entry);
 
 // Every stored result of the proposal list: per balloted proposal its current
 // result, then its earlier runs, oldest first.
-QList<StoredRun> StoredResults(TFormDataModule &db);
+QList<StoredRun> StoredResults(DataModule &db);
 
 // Built-in names of the ballot types, index = VoteType.
 QString BallotTypeName(int type);

@@ -3,8 +3,7 @@
 #include "widgets/Controls.h"
 #include "widgets/Cursor.h"
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
+#include "base/SharedState.h"
 #include "base/Convert.h"
 #include "base/Dialogs.h"
 #include "base/Timing.h"
@@ -14,8 +13,8 @@
 #include "proceedings/AutoRefresh.h"
 #include "proceedings/Plausible.h"
 #include "proceedings/Refresh.h"
-#include "proceedings/VotePage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
+#include "services/PageServices.h"
 #include "store/IniFile.h"
 
 #include <QCheckBox>
@@ -62,8 +61,9 @@ void fillHeadings(StringGrid *grid)
 }
 } // namespace
 
-SignInPage::SignInPage(TFormVote &form)
-    : QWidget(&form), m_form(form)
+SignInPage::SignInPage(PageServices &services, AutoRefresh &refresh, QWidget *parent)
+    : QWidget(parent), Timer_SignIn(Timing::namedTimer(this, "Timer_SignIn", 200)), m_services(services),
+      m_refresh(refresh)
 {
     StringGrid_SignIn = new StringGrid(3, this);
     StringGrid_SignIn->setObjectName(QStringLiteral("StringGrid_SignIn"));
@@ -122,14 +122,16 @@ SignInPage::SignInPage(TFormVote &form)
     layout->addLayout(top);
     layout->addWidget(ProgressBar_SignIn);
 
-    connect(Btn_SignInStart, &QPushButton::clicked, this, &SignInPage::Btn_SignInStartClick);
-    connect(Btn_SignInStop, &QPushButton::clicked, this, &SignInPage::Btn_SignInStopClick);
-    connect(Btn_SignInStart_Aga, &QPushButton::clicked, this, &SignInPage::Btn_SignInStart_AgaClick);
-    connect(Btn_SignInStart_Aga2, &QPushButton::clicked, this, &SignInPage::Btn_SignInStart_Aga2Click);
-    connect(Btn_NoUseSignIn, &QPushButton::clicked, this, &SignInPage::Btn_NoUseSignInClick);
+    connect(Btn_SignInStart, &QPushButton::clicked, this, &SignInPage::startSignIn);
+    connect(Btn_SignInStop, &QPushButton::clicked, this, &SignInPage::stopSignIn);
+    connect(Btn_SignInStart_Aga, &QPushButton::clicked, this, &SignInPage::signInAgain);
+    connect(Btn_SignInStart_Aga2, &QPushButton::clicked, this, &SignInPage::continueSignIn);
+    connect(Btn_NoUseSignIn, &QPushButton::clicked, this, &SignInPage::speakWithoutSignIn);
     connect(suiCheckBox_SignEnb, &QCheckBox::toggled, this, &SignInPage::outputTableToggled);
     connect(suiCheckBox_ListEnb, &QCheckBox::toggled, this, &SignInPage::outputListToggled);
-    connect(m_form.Timer_SignIn, &QTimer::timeout, this, &SignInPage::Timer_SignInTimer);
+    connect(Timer_SignIn, &QTimer::timeout, this, &SignInPage::onWaitTick);
+    connect(&m_refresh, &AutoRefresh::signInPollSent, this, &SignInPage::ShowWaitFor);
+    connect(&m_refresh, &AutoRefresh::signInPollTimedOut, this, &SignInPage::PollTimedOut);
 }
 
 void SignInPage::showEvent(QShowEvent *event)
@@ -147,7 +149,7 @@ void SignInPage::resetGridHeadings()
 
 void SignInPage::showView()
 {
-    TFrm_View &view = m_form.app().view();
+    AudienceWindow &view = m_services.audience();
     if (!view.ViewOpen)
         view.show();
 }
@@ -163,11 +165,11 @@ void SignInPage::setProgress(int value, bool paint)
     setProgressStep(ProgressBar_SignIn, value, paint);
 }
 
-void SignInPage::Btn_SignInStartClick()
+void SignInPage::startSignIn()
 {
-    SharedState &st = m_form.state();
-    HostLink &link = m_form.app().link();
-    TFrm_View &view = m_form.app().view();
+    SharedState &st = m_services.state();
+    HostLink &link = m_services.link();
+    AudienceWindow &view = m_services.audience();
     // 1.
     if (!st.HostReady) {
         dialogs().message(ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError")));
@@ -196,14 +198,14 @@ void SignInPage::Btn_SignInStartClick()
         return;
     }
     // 2.
-    m_form.SetMenuEnabled(false);
+    m_services.setMenuEnabled(false);
     st.UnitModeActive = true;
     st.AbsentCount = st.ExpectedCount;
     // 3.
     if (realTime) {
         st.AutoRefreshSignIn = true;
         st.RefreshMode = 0;
-        m_form.autoRefresh().Start(units);
+        m_refresh.Start(units);
         CheckBox_AutoSignIn->setEnabled(false);
     } else {
         st.AutoRefreshSignIn = false;
@@ -237,15 +239,15 @@ void SignInPage::Btn_SignInStartClick()
         view.ShowNameGrid(realTime ? 1 : 3);
 }
 
-void SignInPage::Btn_SignInStopClick()
+void SignInPage::stopSignIn()
 {
-    SharedState &st = m_form.state();
-    HostLink &link = m_form.app().link();
+    SharedState &st = m_services.state();
+    HostLink &link = m_services.link();
     // 1.
     st.AutoRefreshSignIn = false;
-    m_form.autoRefresh().Stop();
+    m_refresh.Stop();
     CheckBox_AutoSignIn->setEnabled(true);
-    m_form.SetMenuEnabled(true);
+    m_services.setMenuEnabled(true);
     // 2.
     showView();
     // 3.
@@ -269,14 +271,14 @@ void SignInPage::Btn_SignInStopClick()
 
 void SignInPage::SignInReply(int length)
 {
-    SharedState &st = m_form.state();
-    TFrm_View &view = m_form.app().view();
-    const QByteArray &buffer = m_form.app().link().ReplyBuffer();
+    SharedState &st = m_services.state();
+    AudienceWindow &view = m_services.audience();
+    const QByteArray &buffer = m_services.link().ReplyBuffer();
     // A copy: a box shown below lets later chunks into the buffer.
     const QByteArray reply = buffer.left(qBound(0, length, int(buffer.size())));
     const int n = int(reply.size());
     // A real-time poll's reply leaves the sign-in open, even after its stop.
-    const bool poll = m_form.app().link().Current().poll == PollKind::Refresh;
+    const bool poll = m_services.link().Current().poll == PollKind::Refresh;
     const bool live = st.AutoRefreshSignIn || poll;
     if (!replyAccepted(reply, live))
         return;
@@ -286,11 +288,11 @@ void SignInPage::SignInReply(int length)
     // 2.
     if (!live) {
         CheckBox_AutoSignIn->setEnabled(true);
-        m_form.SetMenuEnabled(true);
+        m_services.setMenuEnabled(true);
     }
     // 3.
     st.SignInDone = true;
-    m_form.Timer_SignIn->stop();
+    Timer_SignIn->stop();
     st.ReplyTicks = 0;
     setProgress(30, false);
     // 4. Both tables sized once, filled without painting in between.
@@ -369,16 +371,16 @@ void SignInPage::SignInReply(int length)
 void SignInPage::ShowWaitFor(quint64 op)
 {
     m_progressOp = op;
-    if (!m_form.Timer_SignIn->isActive()) {
-        m_form.state().ReplyTicks = 0;
-        m_form.Timer_SignIn->start();
+    if (!Timer_SignIn->isActive()) {
+        m_services.state().ReplyTicks = 0;
+        Timer_SignIn->start();
     }
 }
 
 bool SignInPage::replyAccepted(QByteArrayView reply, bool poll)
 {
     using Plausible::Check;
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     const int units = Plausible::UnitsInSystem(setting("SysMuch"));
     const Check check = Plausible::UnitReply(reply, units);
     if (check == Check::Plausible || (poll && check == Check::Short))
@@ -388,7 +390,7 @@ bool SignInPage::replyAccepted(QByteArrayView reply, bool poll)
     // A damaged poll is dropped: the next one shows the count.
     if (poll)
         return false;
-    m_form.Timer_SignIn->stop();
+    Timer_SignIn->stop();
     st.ReplyTicks = 0;
     setProgress(0, false);
     SetBusyCursor(false);
@@ -405,12 +407,12 @@ bool SignInPage::replyAccepted(QByteArrayView reply, bool poll)
                                   .arg(units));
 }
 
-void SignInPage::Timer_SignInTimer()
+void SignInPage::onWaitTick()
 {
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     // Only shows the wait: the time-out is the operation's own.
-    if (!m_form.app().link().Pending(m_progressOp)) {
-        m_form.Timer_SignIn->stop();
+    if (!m_services.link().Pending(m_progressOp)) {
+        Timer_SignIn->stop();
         st.ReplyTicks = 0;
         setProgress(0, false);
         return;
@@ -422,32 +424,32 @@ void SignInPage::Timer_SignInTimer()
 void SignInPage::PollTimedOut()
 {
     // During real-time display the next poll tries again.
-    m_form.Timer_SignIn->stop();
-    m_form.state().ReplyTicks = 0;
+    Timer_SignIn->stop();
+    m_services.state().ReplyTicks = 0;
     setProgress(0, false);
 }
 
 void SignInPage::SignInTimedOut()
 {
-    SharedState &st = m_form.state();
-    m_form.Timer_SignIn->stop();
+    SharedState &st = m_services.state();
+    Timer_SignIn->stop();
     st.ReplyTicks = 0;
     SetBusyCursor(false);
     setProgress(0, false);
     // The sign-in's normal end: menus, its options and the start back.
     CheckBox_AutoSignIn->setEnabled(true);
     Btn_SignInStart->setEnabled(true);
-    m_form.SetMenuEnabled(true);
-    m_form.votePage().BallotPollTimedOut();
+    m_services.setMenuEnabled(true);
+    Q_EMIT waitTimedOut();
     dialogs().warning(QStringLiteral(" 系统提示!"),
                       QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
 }
 
-void SignInPage::Btn_SignInStart_AgaClick()
+void SignInPage::signInAgain()
 {
-    TFrm_View &view = m_form.app().view();
+    AudienceWindow &view = m_services.audience();
     // 1.
-    if (!m_form.state().HostReady) {
+    if (!m_services.state().HostReady) {
         dialogs().message(ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError")));
         return;
     }
@@ -463,13 +465,13 @@ void SignInPage::Btn_SignInStart_AgaClick()
     Btn_SignInStop->setEnabled(true);
     Btn_SignInStart_Aga->setEnabled(false);
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(Cmd::SignInAgain);
+    m_services.link().SendCommand(Cmd::SignInAgain);
     SetBusyCursor(false);
 }
 
-void SignInPage::Btn_SignInStart_Aga2Click()
+void SignInPage::continueSignIn()
 {
-    if (!m_form.state().HostReady) {
+    if (!m_services.state().HostReady) {
         dialogs().message(ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError")));
         return;
     }
@@ -477,15 +479,15 @@ void SignInPage::Btn_SignInStart_Aga2Click()
         return;
     Btn_SignInStop->setEnabled(true);
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(Cmd::SignInAgain);
+    m_services.link().SendCommand(Cmd::SignInAgain);
     SetBusyCursor(false);
 }
 
-void SignInPage::Btn_NoUseSignInClick()
+void SignInPage::speakWithoutSignIn()
 {
     Btn_NoUseSignIn->setEnabled(false);
     SetBusyCursor(true);
-    m_form.app().link().SendCommand(Cmd::SpeakWithoutSignIn);
+    m_services.link().SendCommand(Cmd::SpeakWithoutSignIn);
     Timing::pause(300);
     Btn_NoUseSignIn->setEnabled(true);
     SetBusyCursor(false);
@@ -493,7 +495,7 @@ void SignInPage::Btn_NoUseSignInClick()
 
 void SignInPage::outputTableToggled(bool on)
 {
-    TFrm_View &view = m_form.app().view();
+    AudienceWindow &view = m_services.audience();
     view.StringGrid_View->setVisible(on);
     if (on) {
         view.Panel_View->setVisible(false);
@@ -503,14 +505,14 @@ void SignInPage::outputTableToggled(bool on)
 
 void SignInPage::outputListToggled(bool on)
 {
-    TFrm_View &view = m_form.app().view();
+    AudienceWindow &view = m_services.audience();
     view.Panel_View->setVisible(on);
     if (!on)
         return;
     view.ShowNameGrid(3);
     view.StringGrid_View->setVisible(false);
     suiCheckBox_SignEnb->setChecked(false);
-    m_form.votePage().suiCheckBox_VoteListEnb->setChecked(false);
+    Q_EMIT audienceListShown();
 }
 
 void SignInPage::ResetGrid()

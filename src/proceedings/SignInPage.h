@@ -8,7 +8,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class StringGrid;
-class TFormVote;
+class AutoRefresh;
+class PageServices;
+class QTimer;
 
 // Delegate sign-in: the controls the shell and the language need. The sign-in
 // run itself plugs in here.
@@ -17,7 +19,7 @@ class SignInPage final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SignInPage)
 public:
-    explicit SignInPage(TFormVote &form);
+    SignInPage(PageServices &services, AutoRefresh &refresh, QWidget *parent);
 
     void ResetGrid();
     // Page change unticks the two list outputs of the secondary screen.
@@ -25,19 +27,19 @@ public:
     // Close query: the real-time option is kept in the settings.
     bool SaveOptionsAtClose(); // false when the settings file could not be written
 
-    void Btn_SignInStartClick();
-    void Btn_SignInStopClick();
+    void startSignIn();
+    void stopSignIn();
     // The host's sign-in list: byte i is unit i + 1, not 0 means signed in.
     void SignInReply(int length);
     // Timer_SignIn shows the wait for this operation (the sign-in's end or a poll).
     void ShowWaitFor(quint64 op);
-    void Timer_SignInTimer();
+    void onWaitTick();
     // A real-time poll, or the end's reply, did not come in time.
     void PollTimedOut();
     void SignInTimedOut();
-    void Btn_SignInStart_AgaClick();
-    void Btn_SignInStart_Aga2Click();
-    void Btn_NoUseSignInClick();
+    void signInAgain();
+    void continueSignIn();
+    void speakWithoutSignIn();
 
     StringGrid *StringGrid_SignIn = nullptr;
     QPushButton *Btn_SignInStart = nullptr;
@@ -53,6 +55,14 @@ public:
     QCheckBox *CheckBox_AutoSignIn = nullptr;
     QCheckBox *suiCheckBox_SignEnb = nullptr;
     QCheckBox *suiCheckBox_ListEnb = nullptr;
+    // Shows the wait for the sign-in's end and for every poll, the ballot's too.
+    QTimer *const Timer_SignIn;
+
+Q_SIGNALS:
+    // The wait for a reply ran out: a ballot's poll ends with it.
+    void waitTimedOut();
+    // The name list went onto the audience window in place of the ballot's.
+    void audienceListShown();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -68,7 +78,8 @@ private:
     void outputTableToggled(bool on);
     void outputListToggled(bool on);
 
-    TFormVote &m_form;
+    PageServices &m_services;
+    AutoRefresh &m_refresh;
     quint64 m_endOp = 0;       // the end awaiting the sign-in list
     quint64 m_progressOp = 0;  // the wait Timer_SignIn shows
 };

@@ -2,8 +2,6 @@
 
 #include "widgets/Controls.h"
 #include "widgets/Cursor.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -11,14 +9,14 @@
 #include "base/Timing.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "delegates/TFrm_CellList.h"
+#include "delegates/NameList.h"
 #include "proceedings/AutoRefresh.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/SignInPage.h"
-#include "proceedings/TFormResultView.h"
-#include "proceedings/TFrm_ViewGrid.h"
+#include "proceedings/LineCheckPage.h"
 #include "proceedings/Tally.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
+#include "services/PageServices.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 #include "store/TableCursor.h"
@@ -122,8 +120,12 @@ QTextEdit *readOnlyText(const char *name, const QColor &colour, QWidget *parent)
 }
 } // namespace
 
-VotePage::VotePage(TFormVote &form)
-    : QWidget(&form), RefreshMode(form.state().RefreshMode), BallotCounts(form.state().BallotCounts), m_form(form)
+VotePage::VotePage(PageServices &services, const LineCheckPage &lineCheck, SignInPage &signIn, FilePage &file,
+                   AutoRefresh &refresh, QWidget *parent)
+    : QWidget(parent), RefreshMode(services.state().RefreshMode), BallotCounts(services.state().BallotCounts),
+      Timer_Vote(Timing::namedTimer(this, "Timer_Vote", 200)),
+      Timer_DisWaitTime(Timing::namedTimer(this, "Timer_DisWaitTime", 1000)), m_services(services),
+      m_signIn(signIn), m_file(file), m_refresh(refresh)
 {
     RichEdit_NameVoteView = readOnlyText("RichEdit_NameVoteView", Qt::red, this);
     RichEdit_TxtVoteView = readOnlyText("RichEdit_TxtVoteView", Qt::blue, this);
@@ -228,13 +230,13 @@ VotePage::VotePage(TFormVote &form)
     layout->addLayout(top);
     layout->addWidget(ProgressBar_Vote);
 
-    connect(ComboBox_LimiTime, &QComboBox::currentIndexChanged, this, &VotePage::ComboBox_LimiTimeChange);
-    connect(Edit_Pass, &QLineEdit::textChanged, this, &VotePage::Edit_PassChange);
+    connect(ComboBox_LimiTime, &QComboBox::currentIndexChanged, this, &VotePage::timeLimitChosen);
+    connect(Edit_Pass, &QLineEdit::textChanged, this, &VotePage::passPercentEdited);
 
     connect(Btn_VoteStart, &QPushButton::clicked, this, &VotePage::StartBallot);
-    connect(Btn_VoteStop, &QPushButton::clicked, this, &VotePage::Btn_VoteStopClick);
-    connect(Btn_ResultView, &QPushButton::clicked, this, &VotePage::Btn_ResultViewClick);
-    connect(Btn_ExitVoteFile, &QPushButton::clicked, this, &VotePage::Btn_ExitVoteFileClick);
+    connect(Btn_VoteStop, &QPushButton::clicked, this, &VotePage::requestStop);
+    connect(Btn_ResultView, &QPushButton::clicked, this, &VotePage::showResults);
+    connect(Btn_ExitVoteFile, &QPushButton::clicked, this, &VotePage::leaveBallot);
     connect(CheckBox_VotePassEnb, &QCheckBox::clicked, this, [this] {
         WriteIniText(Files::Settings, SysSet, QStringLiteral("VotePassDisplayEnb"),
                      CheckBox_VotePassEnb->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -255,26 +257,26 @@ VotePage::VotePage(TFormVote &form)
             PlayPromptSound();
     });
     connect(TrackBar_SetViewFonts, &QSlider::valueChanged, this,
-            [this](int size) { m_form.app().view().SetViewFontSize(size); });
-    connect(CheckBox_ViewList, &QCheckBox::clicked, this, [this] {
-        QWidget &list = m_form.app().viewGrid();
-        list.removeEventFilter(this);
-        list.installEventFilter(this);
-        list.setVisible(CheckBox_ViewList->isChecked());
-    });
+            [this](int size) { m_services.audience().SetViewFontSize(size); });
+    connect(CheckBox_ViewList, &QCheckBox::clicked, this, &VotePage::detailListWanted);
     connect(suiCheckBox_VoteListEnb, &QCheckBox::clicked, this, [this] {
         if (!suiCheckBox_VoteListEnb->isChecked()) {
             HideAudienceNameGrid();
             return;
         }
-        m_form.signInPage().suiCheckBox_ListEnb->setChecked(false);
-        m_form.app().view().Panel_View->show();
+        m_signIn.suiCheckBox_ListEnb->setChecked(false);
+        m_services.audience().Panel_View->show();
         ShowAudienceNameGrid(4);
     });
 
-    connect(m_form.Timer_DisWaitTime, &QTimer::timeout, this, &VotePage::Timer_DisWaitTimeTimer);
-    connect(m_form.Timer_Vote, &QTimer::timeout, this, &VotePage::Timer_VoteTimer);
-    m_form.autoRefresh().ballotTick = [this] { Timer_AutoSignInTimer(); };
+    connect(Timer_DisWaitTime, &QTimer::timeout, this, &VotePage::onCountdownTick);
+    connect(Timer_Vote, &QTimer::timeout, this, &VotePage::onReplyWaitTick);
+    m_refresh.ballotTick = [this] { onRefreshTick(); };
+
+    connect(&file, &FilePage::ballotWanted, this, &VotePage::EnterBallot);
+    connect(&signIn, &SignInPage::waitTimedOut, this, &VotePage::BallotPollTimedOut);
+    connect(&signIn, &SignInPage::audienceListShown, this, [this] { suiCheckBox_VoteListEnb->setChecked(false); });
+    connect(&lineCheck, &LineCheckPage::hostSilent, this, [this] { Btn_VoteStart->setEnabled(true); });
 }
 
 int VotePage::LimitSecondsFor(int index)
@@ -294,7 +296,7 @@ void VotePage::ZeroBallotCounts()
 
 void VotePage::ResetBallotState()
 {
-    m_form.state().VotingActive = 0;
+    m_services.state().VotingActive = 0;
     RefreshMode = 0;
     StopRequested = false;
 }
@@ -313,7 +315,7 @@ void VotePage::SetClockText(const QString &text)
     Label_NowTime->setText(text);
 }
 
-void VotePage::ComboBox_LimiTimeChange()
+void VotePage::timeLimitChosen()
 {
     Edit_Time->setEnabled(true);
     Memo_OnTime->setEnabled(true);
@@ -327,7 +329,7 @@ void VotePage::ComboBox_LimiTimeChange()
     }
 }
 
-void VotePage::Edit_PassChange()
+void VotePage::passPercentEdited()
 {
     const QString text = Edit_Pass->text().trimmed();
     if (text.isEmpty())
@@ -345,14 +347,14 @@ QString VotePage::Lang(const char *key) const
 
 bool VotePage::BuiltInLanguage() const
 {
-    return m_form.state().LanguageCode == QLatin1String("1");
+    return m_services.state().LanguageCode == QLatin1String("1");
 }
 
 // ---- The audience window ------------------------------------------------------
 
 void VotePage::SetScreenText(const QString &text)
 {
-    QTextEdit *layer = m_form.app().view().RichEdit_View;
+    QTextEdit *layer = m_services.audience().RichEdit_View;
     const Qt::Alignment alignment = layer->alignment();
     layer->setPlainText(text);
     // A new text keeps the layer's alignment.
@@ -361,14 +363,14 @@ void VotePage::SetScreenText(const QString &text)
 
 void VotePage::ApplyScreenStyle(const char *alignKey, const char *sizeKey)
 {
-    TFrm_View &view = m_form.app().view();
+    AudienceWindow &view = m_services.audience();
     view.SetViewAlignment(settingNumber(alignKey));
     view.SetViewFontSize(settingNumber(sizeKey));
 }
 
 void VotePage::ShowOnScreen(const QString &text)
 {
-    TFrm_View &view = m_form.app().view();
+    AudienceWindow &view = m_services.audience();
     if (!view.ViewOpen)
         view.show();
     SetScreenText(text);
@@ -377,20 +379,20 @@ void VotePage::ShowOnScreen(const QString &text)
 
 void VotePage::ShowAudienceNameGrid(int layout)
 {
-    m_form.app().view().ShowNameGrid(layout);
+    m_services.audience().ShowNameGrid(layout);
 }
 
 void VotePage::HideAudienceNameGrid()
 {
-    m_form.app().view().Panel_View->hide();
+    m_services.audience().Panel_View->hide();
 }
 
 std::optional<QStringList> VotePage::CandidateNames()
 {
     // The candidate list of the name-list file, when names are enabled there.
-    if (!m_form.app().cellList().LoadCandidateNames())
+    if (!NameList::LoadCandidateNames(m_services.state().CandidateNames))
         return std::nullopt;
-    const auto &names = m_form.state().CandidateNames;
+    const auto &names = m_services.state().CandidateNames;
     return QStringList(names.begin() + 1, names.end());
 }
 
@@ -420,27 +422,19 @@ void VotePage::DrawWedge()
     Image_ForVol->setPixmap(picture);
 }
 
-bool VotePage::eventFilter(QObject *watched, QEvent *event)
-{
-    // Closing the detail list unticks its box.
-    if (watched == &m_form.app().viewGrid() && event->type() == QEvent::Hide)
-        CheckBox_ViewList->setChecked(false);
-    return QWidget::eventFilter(watched, event);
-}
-
 // ---- Entering the ballot ----------------------------------------------------------
 
 void VotePage::EnterBallot()
 {
-    FilePage &file = m_form.filePage();
+    FilePage &file = m_file;
     // 1.
     if (!file.SelectedOpen || file.SelectedProposal <= 0)
         return;
     // 2.
     BallotProposal = file.SelectedProposal;
     // 3.
-    m_form.ShowPage(3);
-    TFrm_View &view = m_form.app().view();
+    m_services.showPage(3);
+    AudienceWindow &view = m_services.audience();
     view.hide();
     view.show();
     view.raise();
@@ -449,9 +443,9 @@ void VotePage::EnterBallot()
     view.RichEdit_View->clear();
     view.SetViewAlignment(2);
     // 4.
-    m_form.SetMenuEnabled(false);
+    m_services.setMenuEnabled(false);
     // 5.
-    TFormDataModule &db = m_form.app().dataModule();
+    DataModule &db = m_services.data();
     db.voteFile().open();
     Btn_VoteStart->setText(file.StartCaption);
     Btn_VoteStop->setText(file.StopCaption);
@@ -463,7 +457,7 @@ void VotePage::EnterBallot()
     RichEdit_ResultView->clear();
     Btn_ResultView->setEnabled(false);
     // The last stop left "  00:00" greyed out beside a chosen limit.
-    ComboBox_LimiTimeChange();
+    timeLimitChosen();
     // 6.
     const QString title = db.ReadVoteFileField(QStringLiteral("FileName"));
     const QString text = db.voteFile().fieldIsNull(QStringLiteral("FileTxt"))
@@ -478,7 +472,7 @@ void VotePage::EnterBallot()
         screen << text;
     SetScreenText(screen.join(QStringLiteral("\n\n")));
     if (!isVisible())
-        TabShow();
+        prepareForShow();
     // 7.
     if (file.SelectedType < 0 || file.SelectedType > 10)
         dialogs().message(ReadLangText(QStringLiteral("PageFile"), QStringLiteral("MsgCreatFileErr")));
@@ -487,16 +481,16 @@ void VotePage::EnterBallot()
 void VotePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    TabShow();
+    prepareForShow();
 }
 
-void VotePage::TabShow()
+void VotePage::prepareForShow()
 {
-    const int type = m_form.filePage().SelectedType;
+    const int type = m_file.SelectedType;
     // 1.
     {
         const QSignalBlocker block(TrackBar_SetViewFonts);
-        TrackBar_SetViewFonts->setValue(m_form.app().view().RichEdit_View->font().pointSize());
+        TrackBar_SetViewFonts->setValue(m_services.audience().RichEdit_View->font().pointSize());
     }
     DrawWedge();
     // 2.
@@ -537,9 +531,9 @@ void VotePage::TabShow()
 
 void VotePage::StartBallot()
 {
-    SharedState &st = m_form.state();
-    const int type = m_form.filePage().SelectedType;
-    HostLink &link = m_form.app().link();
+    SharedState &st = m_services.state();
+    const int type = m_file.SelectedType;
+    HostLink &link = m_services.link();
     // The result of the last ballot is still awaited: its reply belongs to it.
     if (link.Pending(m_stopOp)) {
         dialogs().message(Lang("MsgBallotAwaited"));
@@ -574,13 +568,13 @@ void VotePage::StartBallot()
     }
 
     // 3.
-    m_form.SetMenuEnabled(false);
+    m_services.setMenuEnabled(false);
     StopRequested = false;
     st.VotingActive = 1;
     st.UnitModeActive = true;
     Btn_VoteStop->setEnabled(true);
     SetBusyCursor(true);
-    TFrm_View &view = m_form.app().view();
+    AudienceWindow &view = m_services.audience();
     view.RichEdit_View->setVisible(true);
     RichEdit_ResultView->clear();
     view.SetViewAlignment(2);
@@ -598,7 +592,7 @@ void VotePage::StartBallot()
         if (refreshed) {
             st.AutoRefreshSignIn = false;
             RefreshMode = type == 0 ? 1 : 2;
-            m_form.autoRefresh().Start(units);
+            m_refresh.Start(units);
             CheckBox_AutoBrushVote->setEnabled(false);
         } else {
             RefreshMode = 0;
@@ -625,7 +619,7 @@ void VotePage::StartBallot()
     // 6. A position outside the table (a stored 13 to 20) has no limit.
     if (LimitSeconds > 0) {
         RemainingSeconds = LimitSeconds;
-        m_form.Timer_DisWaitTime->start();
+        Timer_DisWaitTime->start();
     } else {
         Btn_VoteStop->setEnabled(true);
         SetBusyCursor(false);
@@ -634,9 +628,9 @@ void VotePage::StartBallot()
 
 // ---- Countdown ----------------------------------------------------------------------
 
-void VotePage::Timer_DisWaitTimeTimer()
+void VotePage::onCountdownTick()
 {
-    const int type = m_form.filePage().SelectedType;
+    const int type = m_file.SelectedType;
     // 1.
     RemainingSeconds -= 1;
     // 2.
@@ -648,10 +642,10 @@ void VotePage::Timer_DisWaitTimeTimer()
         return;
     }
     // 3.
-    m_form.Timer_DisWaitTime->stop();
+    Timer_DisWaitTime->stop();
     const bool refreshed = RefreshMode != 0;
     if (!refreshed)
-        m_form.Timer_AutoSignIn->stop();
+        m_refresh.Timer_AutoSignIn->stop();
     CheckBox_AutoBrushVote->setEnabled(true);
     ComboBox_LimiTime->setEnabled(true);
     Btn_VoteStop->setEnabled(false);
@@ -660,13 +654,13 @@ void VotePage::Timer_DisWaitTimeTimer()
     if (!refreshed) {
         Btn_VoteStart->setEnabled(true);
         StopBallot();
-        m_form.state().VotingActive = 0;
+        m_services.state().VotingActive = 0;
         return;
     }
     // A refreshed ballot ends with its own stop and a stored result. With a poll
     // still unanswered its reply would be read as the result: the next tick
     // finishes then.
-    if (m_form.Timer_SignIn->isActive())
+    if (m_signIn.Timer_SignIn->isActive())
         StopRequested = true;
     else
         FinishRefreshedBallot(RefreshMode == 1 ? Tag::VoteStop : Tag::PingYiStop);
@@ -674,7 +668,7 @@ void VotePage::Timer_DisWaitTimeTimer()
 
 // ---- Stop -------------------------------------------------------------------------------
 
-void VotePage::Btn_VoteStopClick()
+void VotePage::requestStop()
 {
     // 1.
     if (RefreshMode >= 1) {
@@ -689,14 +683,14 @@ void VotePage::Btn_VoteStopClick()
 
 void VotePage::EndBallotRun()
 {
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     ComboBox_LimiTime->setEnabled(true);
     Btn_VoteStop->setEnabled(false);
     Btn_ExitVoteFile->setEnabled(false);
     st.VotingActive = 0;
     st.ReplyTicks = 0;
-    m_form.Timer_Vote->stop();
-    m_form.Timer_DisWaitTime->stop();
+    Timer_Vote->stop();
+    Timer_DisWaitTime->stop();
     Memo_OnTime->setEnabled(false);
     Edit_Time->setText(TimeText(0));
     Edit_Time->setEnabled(false);
@@ -704,7 +698,7 @@ void VotePage::EndBallotRun()
 
 void VotePage::StopBallot()
 {
-    HostLink &link = m_form.app().link();
+    HostLink &link = m_services.link();
     // 1.
     SetBusyCursor(true);
     ProgressBar_Vote->setValue(0);
@@ -724,19 +718,19 @@ void VotePage::StopBallot()
     stop.timedOut = [this] { StopTimedOut(); };
     m_stopOp = link.Request(std::move(stop));
     // 3.
-    m_form.SetMenuEnabled(true);
+    m_services.setMenuEnabled(true);
     Timing::pause(1);
-    m_form.state().ReplyTicks = 0;
-    m_form.Timer_Vote->start();
-    m_form.state().VotingActive = 0;
+    m_services.state().ReplyTicks = 0;
+    Timer_Vote->start();
+    m_services.state().VotingActive = 0;
 }
 
-void VotePage::Timer_VoteTimer()
+void VotePage::onReplyWaitTick()
 {
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     // Only shows the wait: the time-out is the stop operation's own.
-    if (!m_form.app().link().Pending(m_stopOp)) {
-        m_form.Timer_Vote->stop();
+    if (!m_services.link().Pending(m_stopOp)) {
+        Timer_Vote->stop();
         st.ReplyTicks = 0;
         ProgressBar_Vote->setValue(0);
         return;
@@ -747,45 +741,45 @@ void VotePage::Timer_VoteTimer()
 
 void VotePage::StopTimedOut()
 {
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     st.ReplyTicks = 0;
-    m_form.Timer_Vote->stop();
+    Timer_Vote->stop();
     ProgressBar_Vote->setValue(0);
     SetBusyCursor(false);
     Btn_ResultView->setEnabled(true);
     Btn_VoteStart->setEnabled(true);
-    m_form.SetMenuEnabled(true);
+    m_services.setMenuEnabled(true);
     // A reply arriving later is still tallied for this ballot, until another operation starts.
     dialogs().warning(QStringLiteral(" 系统提示!"),
                       BuiltInLanguage() ? QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Er56!   ")
                                         : QStringLiteral("\n Error connection of main unit, Error ID: Er56!   "));
 }
 
-void VotePage::Btn_ResultViewClick()
+void VotePage::showResults()
 {
-    m_form.app().resultView().OpenFor(BallotProposal);
+    Q_EMIT resultsWanted(BallotProposal);
 }
 
-void VotePage::Btn_ExitVoteFileClick()
+void VotePage::leaveBallot()
 {
     if (!dialogs().question(QStringLiteral(" System "), Lang("MsgVotingWillExitFile")))
         return;
-    SharedState &st = m_form.state();
-    m_form.SetMenuEnabled(true);
-    m_form.ShowPage(2);
+    SharedState &st = m_services.state();
+    m_services.setMenuEnabled(true);
+    m_services.showPage(2);
     st.VotingActive = 0;
-    m_form.Timer_Vote->stop();
+    Timer_Vote->stop();
     st.ReplyTicks = 0;
     ProgressBar_Vote->setValue(0);
     SetBusyCursor(false);
-    m_form.app().dataModule().voteFile().open();
+    m_services.data().voteFile().open();
 }
 
 // ---- Automatic refresh ---------------------------------------------------------------
 
-void VotePage::Timer_AutoSignInTimer()
+void VotePage::onRefreshTick()
 {
-    HostLink &link = m_form.app().link();
+    HostLink &link = m_services.link();
     // 2. and 3. (the real-time sign-in poll is the refresh timer's own)
     if (RefreshMode != 1 && RefreshMode != 2)
         return;
@@ -803,19 +797,19 @@ void VotePage::Timer_AutoSignInTimer()
     poll.poll = PollKind::Refresh;
     poll.context = {BallotProposal, m_runKey};
     poll.timedOut = [this] { PollTimedOut(); };
-    m_form.signInPage().ShowWaitFor(link.Request(std::move(poll)));
+    m_signIn.ShowWaitFor(link.Request(std::move(poll)));
 }
 
 void VotePage::FinishRefreshedBallot(const QString &stopTag)
 {
     RefreshMode = 0;
     StopRequested = false;
-    m_form.Timer_AutoSignIn->stop();
+    m_refresh.Timer_AutoSignIn->stop();
     // No poll is outstanding any more: its time-out must not end the wait for the result.
-    m_form.Timer_SignIn->stop();
+    m_signIn.Timer_SignIn->stop();
     CheckBox_AutoBrushVote->setEnabled(true);
     // A poll still unanswered keeps its reply; the stop is held behind it.
-    m_form.app().link().CancelHeld(PollKind::Refresh);
+    m_services.link().CancelHeld(PollKind::Refresh);
     m_stopTag = stopTag;
     EndBallotRun();
     StopBallot();
@@ -823,11 +817,11 @@ void VotePage::FinishRefreshedBallot(const QString &stopTag)
 
 void VotePage::PollTimedOut()
 {
-    m_form.Timer_SignIn->stop();
-    m_form.state().ReplyTicks = 0;
-    m_form.signInPage().ProgressBar_SignIn->setValue(0);
+    m_signIn.Timer_SignIn->stop();
+    m_services.state().ReplyTicks = 0;
+    m_signIn.ProgressBar_SignIn->setValue(0);
     SetBusyCursor(false);
-    m_form.app().link().Cancel(m_stopOp);
+    m_services.link().Cancel(m_stopOp);
     BallotPollTimedOut();
     dialogs().warning(QStringLiteral(" 系统提示!"),
                       QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
@@ -836,26 +830,26 @@ void VotePage::PollTimedOut()
 void VotePage::BallotPollTimedOut()
 {
     // The ballot has ended: neither a held poll nor its stop go out any more.
-    m_form.app().link().CancelHeld(PollKind::Refresh);
+    m_services.link().CancelHeld(PollKind::Refresh);
     // The countdown and the stop belong to the ended ballot too.
-    m_form.Timer_DisWaitTime->stop();
+    Timer_DisWaitTime->stop();
     RefreshMode = 0;
     StopRequested = false;
     CheckBox_AutoBrushVote->setEnabled(true);
     Btn_VoteStop->setEnabled(false);
     ComboBox_LimiTime->setEnabled(true);
-    m_form.autoRefresh().Stop();
-    m_form.SetMenuEnabled(true);
+    m_refresh.Stop();
+    m_services.setMenuEnabled(true);
     Btn_VoteStart->setEnabled(true);
-    m_form.state().VotingActive = 0;
+    m_services.state().VotingActive = 0;
 }
 
 // ---- Tally ------------------------------------------------------------------------------
 
 void VotePage::TallyReply(int n)
 {
-    SharedState &st = m_form.state();
-    HostLink &link = m_form.app().link();
+    SharedState &st = m_services.state();
+    HostLink &link = m_services.link();
     // The operation the reply belongs to: its tag, proposal and run.
     const Operation &op = link.Current();
     const QString tag = op.tag;
@@ -864,11 +858,11 @@ void VotePage::TallyReply(int n)
     // read. A copy: a box shown below lets later chunks into the buffer.
     const QByteArray reply = link.ReplyBuffer().left(qBound(0, n, int(link.ReplyBuffer().size())));
     // 3. A poll's reply leaves the wait for a held stop showing.
-    m_form.app().view().RichEdit_View->clear();
+    m_services.audience().RichEdit_View->clear();
     if (poll) {
-        m_form.Timer_SignIn->stop();
+        m_signIn.Timer_SignIn->stop();
     } else {
-        m_form.Timer_Vote->stop();
+        Timer_Vote->stop();
         ProgressBar_Vote->setValue(0);
     }
     st.ReplyTicks = 0;
@@ -877,9 +871,9 @@ void VotePage::TallyReply(int n)
     // Every end of the tally is a whole one: a failure leaves the page ready for a new ballot.
     try {
         // 4.
-        TFormDataModule &db = m_form.app().dataModule();
+        DataModule &db = m_services.data();
         db.voteFile().open();
-        if (db.FindProposal(op.context.proposal) != TFormDataModule::FindResult::Found)
+        if (db.FindProposal(op.context.proposal) != DataModule::FindResult::Found)
             return;
         // 5.
         bool whole = true;
@@ -907,7 +901,7 @@ void VotePage::TallyEnded(const QString &failure, bool error)
     // Nothing or not all was stored: the operator may ballot again.
     SetBusyCursor(false);
     ProgressBar_Vote->setValue(0);
-    m_form.SetMenuEnabled(m_form.state().VotingActive == 0);
+    m_services.setMenuEnabled(m_services.state().VotingActive == 0);
     Btn_VoteStart->setEnabled(RefreshMode == 0);
     Btn_ResultView->setEnabled(true);
     if (error)
@@ -974,7 +968,7 @@ std::optional<int> VotePage::VerdictPercent()
 
 int VotePage::VerdictBasis()
 {
-    SharedState &st = m_form.state();
+    SharedState &st = m_services.state();
     // Zero counts become 1 in the shared counters, as later tallies expect.
     if (st.SignedInCount == 0)
         st.SignedInCount = 1;
@@ -1030,7 +1024,7 @@ void VotePage::StoreResult(const QString &tag, const QList<int> &results, std::o
     r.date = locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ")
         + locale.toString(now.time(), QLocale::LongFormat);
     r.runKey = m_tallyRun;
-    m_form.app().dataModule().StoreBallotResult(r);
+    m_services.data().StoreBallotResult(r);
 }
 
 bool VotePage::TallyVote(QByteArrayView reply, bool poll)
@@ -1042,9 +1036,9 @@ bool VotePage::TallyVote(QByteArrayView reply, bool poll)
             return true;
         // 1. 2.
         const Tally::KeyCounts keys = Tally::CountKeys(reply);
-        BallotCounts = {keys.first, keys.second, keys.third, Tally::NotPressed(m_form.state().SignedInCount, keys)};
+        BallotCounts = {keys.first, keys.second, keys.third, Tally::NotPressed(m_services.state().SignedInCount, keys)};
         // 3.
-        m_form.app().viewGrid().ShowVoteDetail(int(reply.size()));
+        Q_EMIT voteDetailReady(int(reply.size()));
         Btn_ResultView->setEnabled(true);
     } else {
         const auto counts = Tally::ReadVoteCounts(reply);
@@ -1079,11 +1073,11 @@ bool VotePage::TallyAppraisal(QByteArrayView reply)
         return true;
     // 1.
     const Tally::KeyCounts keys = Tally::CountKeys(reply);
-    const int notPressed = Tally::NotPressed(m_form.state().SignedInCount, keys);
+    const int notPressed = Tally::NotPressed(m_services.state().SignedInCount, keys);
     // 2. Start stays off while the refresh still runs.
     Btn_VoteStart->setEnabled(RefreshMode == 0);
     Btn_ResultView->setEnabled(true);
-    m_form.app().viewGrid().ShowVoteDetail(int(reply.size()));
+    Q_EMIT voteDetailReady(int(reply.size()));
     // 3.
     const bool live = RefreshMode == 2;
     ShowAudienceNameGrid(live ? 4 : 5);
@@ -1148,10 +1142,10 @@ bool VotePage::TallyGrading(QByteArrayView reply)
     const auto grades = Tally::ReadGrades(reply);
     if (!grades)
         return false;
-    if (!ReplyAccepted(Plausible::GradingReply(*grades, UnitsInSystem(), m_form.state().SignedInCount), false))
+    if (!ReplyAccepted(Plausible::GradingReply(*grades, UnitsInSystem(), m_services.state().SignedInCount), false))
         return true;
     // 1. 2.
-    const Tally::Average average = Tally::GradingAverage(*grades, m_form.state().SignedInCount);
+    const Tally::Average average = Tally::GradingAverage(*grades, m_services.state().SignedInCount);
     // 3.
     Btn_VoteStart->setEnabled(true);
     Btn_ResultView->setEnabled(true);

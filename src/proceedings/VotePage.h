@@ -22,7 +22,12 @@ class QRadioButton;
 class QSlider;
 class QSoundEffect;
 class QTextEdit;
-class TFormVote;
+class AutoRefresh;
+class FilePage;
+class LineCheckPage;
+class PageServices;
+class QTimer;
+class SignInPage;
 
 // The ballot page: entering a ballot on a proposal, its options, the start,
 // the countdown, the stop and the wait for the host's result, the automatic
@@ -33,7 +38,10 @@ class VotePage final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VotePage)
 public:
-    explicit VotePage(TFormVote &form);
+    // The pages before it in the proceedings: the proposal list chooses the
+    // ballot, the sign-in page shows the wait for its polls.
+    VotePage(PageServices &services, const LineCheckPage &lineCheck, SignInPage &signIn, FilePage &file,
+             AutoRefresh &refresh, QWidget *parent);
 
     // Seconds of the time-limit entries, by index; 0 means no limit.
     static int LimitSecondsFor(int index);
@@ -45,27 +53,27 @@ public:
     void LoadBallotOptions();
     void SetClockText(const QString &text);
 
-    void ComboBox_LimiTimeChange();
-    void Edit_PassChange();
+    void timeLimitChosen();
+    void passPercentEdited();
 
     // Entering a ballot on the proposal selected in the list.
     void EnterBallot();
     // Every time the page becomes visible.
-    void TabShow();
+    void prepareForShow();
     void StartBallot();
-    void Btn_VoteStopClick();
+    void requestStop();
     // The common last step of every stop: the stop command of the tag and the wait for the reply.
     void StopBallot();
-    void Btn_ResultViewClick();
-    void Btn_ExitVoteFileClick();
+    void showResults();
+    void leaveBallot();
     // The reply handler of every ballot tag.
     void TallyReply(int n);
 
-    // Ticks of the main window's timers.
-    void Timer_DisWaitTimeTimer();
-    void Timer_VoteTimer();
+    // Ticks of the page's timers.
+    void onCountdownTick();
+    void onReplyWaitTick();
     // The ballot's part of the refresh timer's tick: the finishing step or a poll.
-    void Timer_AutoSignInTimer();
+    void onRefreshTick();
     // Ballot polls left unanswered for about 12 s: the ballot counts as ended.
     void BallotPollTimedOut();
     // The stop's reply did not come in time (Er56).
@@ -111,14 +119,21 @@ public:
     QProgressBar *ProgressBar_Vote = nullptr;
     QLabel *Image_ForVol = nullptr;
     QSoundEffect *Sound_Prompt = nullptr;
+    QTimer *const Timer_Vote;         // the host's reply to a start or stop
+    QTimer *const Timer_DisWaitTime;  // the remaining-time display
 
 Q_SIGNALS:
     // Each time the prompt sound is started.
     void promptSoundPlayed();
+    // The detail list window is to be shown or hidden (CheckBox_ViewList).
+    void detailListWanted(bool show);
+    // A poll's per-unit reply of that many bytes is ready for the detail list.
+    void voteDetailReady(int units);
+    // The stored results of this proposal are to be shown.
+    void resultsWanted(int proposal);
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void PlayPromptSound();
@@ -160,7 +175,10 @@ private:
     void StoreResult(const QString &tag, const QList<int> &results, std::optional<int> noPress,
                      std::optional<QString> passOrNo, std::optional<QStringList> names);
 
-    TFormVote &m_form;
+    PageServices &m_services;
+    SignInPage &m_signIn;
+    FilePage &m_file;
+    AutoRefresh &m_refresh;
     QString m_runKey;                    // one run of a ballot in the history
     QString m_stopTag;                   // the stop of the running ballot
     quint64 m_stopOp = 0;                // the stop awaiting its reply

@@ -11,8 +11,8 @@ set(PROCEEDINGS_UI_SOURCES
   src/proceedings/LineCheckPage.cpp
   src/proceedings/MeetingRecordWriter.cpp
   src/proceedings/SignInPage.cpp
-  src/proceedings/TFormResultView.cpp
-  src/proceedings/TFrm_Report.cpp
-  src/proceedings/TFrm_ViewGrid.cpp
+  src/proceedings/ResultWindow.cpp
+  src/proceedings/ReportWindow.cpp
+  src/proceedings/DetailListWindow.cpp
   src/proceedings/VotePage.cpp
 )

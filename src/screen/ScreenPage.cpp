@@ -1,8 +1,7 @@
 #include "screen/ScreenPage.h"
 
 #include "widgets/Controls.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
+#include "base/SharedState.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -10,7 +9,8 @@
 #include "screen/SlideConverter.h"
 #include "screen/SlideView.h"
 #include "screen/StoredColor.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
+#include "services/PageServices.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 
@@ -111,8 +111,8 @@ int alignmentCode(Qt::Alignment a)
 }
 } // namespace
 
-ScreenPage::ScreenPage(TFormVote &form)
-    : QWidget(&form), m_form(form), m_storedBackground(WindowColourCode)
+ScreenPage::ScreenPage(PageServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services), m_storedBackground(WindowColourCode)
 {
     RichEdit_ToViewFrm = new QTextEdit(this);
     RichEdit_ToViewFrm->setObjectName(QStringLiteral("RichEdit_ToViewFrm"));
@@ -250,7 +250,7 @@ ScreenPage::ScreenPage(TFormVote &form)
     auto *oleLayout = new QVBoxLayout(OleContainer);
     oleLayout->setContentsMargins(0, 0, 0, 0);
     oleLayout->addWidget(m_previewSlides);
-    TFrm_View &v = m_form.app().view();
+    AudienceWindow &v = m_services.audience();
     m_screenSlides = named(new SlideView(*m_deck, v.OleContainer), "SlideView_View");
     QLayout *slideLayer = v.OleContainer->layout();
     if (!slideLayer) {
@@ -274,26 +274,26 @@ ScreenPage::ScreenPage(TFormVote &form)
     layout->addLayout(preview, 3);
     layout->addLayout(settings, 2);
 
-    connect(&v, &TFrm_View::alignmentChanged, this,
+    connect(&v, &AudienceWindow::alignmentChanged, this,
             [this](Qt::Alignment a) { AlignAllParagraphs(RichEdit_ToViewFrm, a); });
 
-    connect(ComboBox_FrmViewSize, &QComboBox::activated, this, &ScreenPage::ComboBox_FrmViewSizeChange);
-    connect(ComboBox_FrmViewFontColor, &QComboBox::activated, this, &ScreenPage::ComboBox_FrmViewFontColorChange);
-    connect(ComboBox_BakColor, &QComboBox::activated, this, &ScreenPage::ComboBox_BakColorChange);
-    connect(ComboBox_Align, &QComboBox::activated, this, &ScreenPage::ComboBox_AlignChange);
-    connect(ComboBox_AddPicture, &QComboBox::activated, this, &ScreenPage::ComboBox_AddPictureChange);
-    connect(TrackBar_SetViewFont, &QSlider::valueChanged, this, &ScreenPage::TrackBar_SetViewFontChange);
-    connect(ComboBox_SaveFont, &QComboBox::activated, this, &ScreenPage::ComboBox_SaveFontChange);
-    connect(Btn_SaveFont, &QPushButton::clicked, this, &ScreenPage::Btn_SaveFontClick);
-    connect(Bitn_CallViewFrm, &QPushButton::clicked, this, &ScreenPage::Bitn_CallViewFrmClick);
-    connect(Bitn_ViewFrmClose, &QPushButton::clicked, this, &ScreenPage::Bitn_ViewFrmCloseClick);
-    connect(Bitn_SendTxtToViewFrm, &QPushButton::clicked, this, &ScreenPage::Bitn_SendTxtToViewFrmClick);
-    connect(CheckBoxFrmSide, &QCheckBox::clicked, this, &ScreenPage::CheckBoxFrmSideClick);
-    connect(CheckBoxAutoScrn, &QCheckBox::clicked, this, &ScreenPage::CheckBoxAutoScrnClick);
-    connect(Btn_SavDisTxt, &QPushButton::clicked, this, &ScreenPage::Btn_SavDisTxtClick);
-    connect(ComboBox_DisTxt, &QComboBox::activated, this, &ScreenPage::ComboBox_DisTxtChange);
-    connect(suiBtn_ppt, &QPushButton::clicked, this, &ScreenPage::suiBtn_pptClick);
-    connect(suiBtn_ppt_off, &QPushButton::clicked, this, &ScreenPage::suiBtn_ppt_offClick);
+    connect(ComboBox_FrmViewSize, &QComboBox::activated, this, &ScreenPage::viewSizeChosen);
+    connect(ComboBox_FrmViewFontColor, &QComboBox::activated, this, &ScreenPage::fontColourChosen);
+    connect(ComboBox_BakColor, &QComboBox::activated, this, &ScreenPage::backgroundColourChosen);
+    connect(ComboBox_Align, &QComboBox::activated, this, &ScreenPage::alignmentChosen);
+    connect(ComboBox_AddPicture, &QComboBox::activated, this, &ScreenPage::pictureChosen);
+    connect(TrackBar_SetViewFont, &QSlider::valueChanged, this, &ScreenPage::fontSizeChanged);
+    connect(ComboBox_SaveFont, &QComboBox::activated, this, &ScreenPage::fontPhaseChosen);
+    connect(Btn_SaveFont, &QPushButton::clicked, this, &ScreenPage::saveFontForPhase);
+    connect(Bitn_CallViewFrm, &QPushButton::clicked, this, &ScreenPage::openAudienceWindow);
+    connect(Bitn_ViewFrmClose, &QPushButton::clicked, this, &ScreenPage::closeAudienceWindow);
+    connect(Bitn_SendTxtToViewFrm, &QPushButton::clicked, this, &ScreenPage::sendTextToAudience);
+    connect(CheckBoxFrmSide, &QCheckBox::clicked, this, &ScreenPage::frameToggled);
+    connect(CheckBoxAutoScrn, &QCheckBox::clicked, this, &ScreenPage::autoScreenToggled);
+    connect(Btn_SavDisTxt, &QPushButton::clicked, this, &ScreenPage::saveBanner);
+    connect(ComboBox_DisTxt, &QComboBox::activated, this, &ScreenPage::bannerChosen);
+    connect(suiBtn_ppt, &QPushButton::clicked, this, &ScreenPage::startSlides);
+    connect(suiBtn_ppt_off, &QPushButton::clicked, this, &ScreenPage::stopSlides);
     connect(suiBtn_ppt_prev, &QPushButton::clicked, m_deck, &SlideDeck::previous);
     connect(suiBtn_ppt_next, &QPushButton::clicked, m_deck, &SlideDeck::next);
     // Turning pages means something only while a deck is shown.
@@ -310,9 +310,9 @@ ScreenPage::ScreenPage(TFormVote &form)
             [this](const QString &, const QString &message) { slidesFailed(message); });
 }
 
-TFrm_View &ScreenPage::view() const
+AudienceWindow &ScreenPage::view() const
 {
-    return m_form.app().view();
+    return m_services.audience();
 }
 
 ScreenPage::PhaseKeys ScreenPage::phaseKeys(int entry)
@@ -332,7 +332,7 @@ void ScreenPage::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // A window coming back from the task bar is not the tab being shown.
     if (!event->spontaneous())
-        TabShow();
+        prepareForShow();
 }
 
 void ScreenPage::resizeEvent(QResizeEvent *event)
@@ -341,9 +341,9 @@ void ScreenPage::resizeEvent(QResizeEvent *event)
     OleContainer->setGeometry(RichEdit_ToViewFrm->geometry());
 }
 
-void ScreenPage::TabShow()
+void ScreenPage::prepareForShow()
 {
-    TFrm_View &v = view();
+    AudienceWindow &v = view();
     {
         const QSignalBlocker quiet(TrackBar_SetViewFont);
         TrackBar_SetViewFont->setValue(pointSizeOf(v.RichEdit_View->font()));
@@ -353,13 +353,13 @@ void ScreenPage::TabShow()
     const bool frame = ReadIniText(Files::Settings, SysSet, QStringLiteral("FrmSideEnb")) == QLatin1String("1");
     if (CheckBoxFrmSide->isChecked() != frame) {
         CheckBoxFrmSide->setChecked(frame);
-        CheckBoxFrmSideClick();
+        frameToggled();
     }
     const bool autoSend = ReadIniText(Files::Settings, SysSet, QStringLiteral("AutoScrnEnb")) == QLatin1String("1");
     ComboBox_FrmViewSize->setEnabled(!autoSend);
     if (CheckBoxAutoScrn->isChecked() != autoSend) {
         CheckBoxAutoScrn->setChecked(autoSend);
-        CheckBoxAutoScrnClick();
+        autoScreenToggled();
     }
     drawFontScale();
     CheckBox_UseDisTxt->setChecked(false);
@@ -370,7 +370,7 @@ void ScreenPage::drawFontScale()
     const int w = 71;
     const int h = 17;
     QPixmap scale(w, h);
-    scale.fill(m_form.palette().color(QPalette::Window));
+    scale.fill(window()->palette().color(QPalette::Window));
     QPainter p(&scale);
     p.setPen(Qt::gray);
     for (int r = 0; r < h; ++r)
@@ -379,10 +379,10 @@ void ScreenPage::drawFontScale()
     Image_ForFont->setPixmap(scale);
 }
 
-void ScreenPage::ComboBox_FrmViewSizeChange(int index)
+void ScreenPage::viewSizeChosen(int index)
 {
     static const QSize sizes[] = {{320, 240}, {640, 480}, {800, 600}, {1024, 768}};
-    TFrm_View &v = view();
+    AudienceWindow &v = view();
     if (index >= 2 && index <= 5) {
         v.setWindowState(v.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         v.resize(sizes[index - 2]);
@@ -411,7 +411,7 @@ void ScreenPage::storeScreenFont()
     store("ScreenFontSize", QString::number(pointSizeOf(t->font())));
 }
 
-void ScreenPage::ComboBox_FrmViewFontColorChange(int index)
+void ScreenPage::fontColourChosen(int index)
 {
     QTextEdit *screen = view().RichEdit_View;
     if (index >= 1 && index <= 5) {
@@ -442,7 +442,7 @@ void ScreenPage::ComboBox_FrmViewFontColorChange(int index)
     storeScreenFont();
 }
 
-void ScreenPage::ComboBox_BakColorChange(int index)
+void ScreenPage::backgroundColourChosen(int index)
 {
     if (index == 1) {
         m_storedBackground = WindowColourCode;
@@ -460,7 +460,7 @@ void ScreenPage::ComboBox_BakColorChange(int index)
     store("ScreenBakColor", QString::number(m_storedBackground));
 }
 
-void ScreenPage::ComboBox_AlignChange(int index)
+void ScreenPage::alignmentChosen(int index)
 {
     if (index < 1 || index > 3)
         return;
@@ -479,7 +479,7 @@ bool ScreenPage::loadPicture(const QString &file)
     return true;
 }
 
-void ScreenPage::ComboBox_AddPictureChange(int index)
+void ScreenPage::pictureChosen(int index)
 {
     view().RichEdit_View->setVisible(false);
     QString file;
@@ -507,18 +507,18 @@ void ScreenPage::ComboBox_AddPictureChange(int index)
     dialogs().warning(QStringLiteral(" 系统提示!"), QStringLiteral("\n 未找到相关图片,请确认系统有该图片存在!   "));
 }
 
-void ScreenPage::TrackBar_SetViewFontChange(int position)
+void ScreenPage::fontSizeChanged(int position)
 {
     view().SetViewFontSize(position);
     store("ScreenFontSize", QString::number(position));
 }
 
-void ScreenPage::ComboBox_SaveFontChange(int index)
+void ScreenPage::fontPhaseChosen(int index)
 {
     Btn_SaveFont->setEnabled(index != 0);
 }
 
-void ScreenPage::Btn_SaveFontClick()
+void ScreenPage::saveFontForPhase()
 {
     const int i = ComboBox_SaveFont->currentIndex();
     const PhaseKeys keys = phaseKeys(i);
@@ -534,35 +534,35 @@ void ScreenPage::Btn_SaveFontClick()
     store(keys.alignment, QString::number(alignmentCode(screen->alignment())));
 }
 
-void ScreenPage::Bitn_CallViewFrmClick()
+void ScreenPage::openAudienceWindow()
 {
     view().show();
     Timing::pause(1);
-    CheckBoxAutoScrnClick();
+    autoScreenToggled();
 }
 
-void ScreenPage::Bitn_ViewFrmCloseClick()
+void ScreenPage::closeAudienceWindow()
 {
     view().close();
 }
 
-void ScreenPage::Bitn_SendTxtToViewFrmClick()
+void ScreenPage::sendTextToAudience()
 {
-    TFrm_View &v = view();
+    AudienceWindow &v = view();
     if (!v.ViewOpen)
         v.show();
     v.RichEdit_View->setVisible(true);
     replaceText(v.RichEdit_View, RichEdit_ToViewFrm->toPlainText());
 }
 
-void ScreenPage::CheckBoxFrmSideClick()
+void ScreenPage::frameToggled()
 {
     const bool framed = CheckBoxFrmSide->isChecked();
     view().SetFramed(framed);
     store("FrmSideEnb", framed ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void ScreenPage::CheckBoxAutoScrnClick()
+void ScreenPage::autoScreenToggled()
 {
     if (!CheckBoxAutoScrn->isChecked()) {
         ComboBox_FrmViewSize->setEnabled(true);
@@ -571,7 +571,7 @@ void ScreenPage::CheckBoxAutoScrnClick()
     }
     ComboBox_FrmViewSize->setEnabled(false);
     store("AutoScrnEnb", QStringLiteral("1"));
-    TFrm_View &v = view();
+    AudienceWindow &v = view();
     if (v.isVisible()) {
         v.PlaceOnSecondDisplay();
         return;
@@ -586,22 +586,22 @@ void ScreenPage::CheckBoxAutoScrnClick()
     v.setWindowState(v.windowState() | Qt::WindowMaximized);
 }
 
-void ScreenPage::Btn_SavDisTxtClick()
+void ScreenPage::saveBanner()
 {
     const int i = ComboBox_DisTxt->currentIndex() + 1;
-    if (i < 1 || i > TFormDataModule::BannerCount)
+    if (i < 1 || i > DataModule::BannerCount)
         return;
     if (!dialogs().question(ReadLangText(PagScrn, QStringLiteral("MsgIsOk")),
                             ReadLangText(PagScrn, QStringLiteral("BoxSavReqMark%1").arg(i - 1))))
         return;
-    m_form.app().dataModule().WriteBanner(i, RichEdit_ToViewFrm->toPlainText());
+    m_services.data().WriteBanner(i, RichEdit_ToViewFrm->toPlainText());
 }
 
-void ScreenPage::ComboBox_DisTxtChange(int index)
+void ScreenPage::bannerChosen(int index)
 {
     if (!CheckBox_UseDisTxt->isChecked() || index < 0)
         return;
-    const QString text = m_form.app().dataModule().ReadBanner(index + 1);
+    const QString text = m_services.data().ReadBanner(index + 1);
     replaceText(RichEdit_ToViewFrm, text);
     replaceText(view().RichEdit_View, text);
 }
@@ -612,7 +612,7 @@ void ScreenPage::setConverting(bool on)
     suiBtn_ppt->setEnabled(!on);
 }
 
-void ScreenPage::suiBtn_pptClick()
+void ScreenPage::startSlides()
 {
     const QString file = dialogs().openFileName(
         QString(), QString(),
@@ -641,7 +641,7 @@ void ScreenPage::slidesConverted(const QString &pdf)
         slidesFailed(error);
         return;
     }
-    TFrm_View &v = view();
+    AudienceWindow &v = view();
     v.OleContainer->setVisible(true);
     v.OleContainer->raise();
     m_screenSlides->setFocus();
@@ -655,7 +655,7 @@ void ScreenPage::slidesFailed(const QString &message)
     dialogs().error(message);
 }
 
-void ScreenPage::suiBtn_ppt_offClick()
+void ScreenPage::stopSlides()
 {
     m_converter->cancel();
     setConverting(false);
@@ -666,7 +666,7 @@ void ScreenPage::suiBtn_ppt_offClick()
 
 void ScreenPage::ApplyStoredScreenStyle()
 {
-    TFrm_View &view = m_form.app().view();
+    AudienceWindow &view = m_services.audience();
     const auto setting = [](const char *key) {
         return ReadIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key));
     };
@@ -695,4 +695,16 @@ void ScreenPage::ApplyStoredScreenStyle()
     const QString align = setting("ScreenTxtAlignment");
     if (align == QLatin1String("1") || align == QLatin1String("2") || align == QLatin1String("3"))
         view.SetViewAlignment(align.toInt());
+}
+
+void ScreenPage::ShowProposalFont(int size, const QColor &text, const QColor &back, const QString &family)
+{
+    TrackBar_SetViewFont->setValue(size);
+    QPalette pal = RichEdit_ToViewFrm->palette();
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::Base, back);
+    RichEdit_ToViewFrm->setPalette(pal);
+    QFont f = RichEdit_ToViewFrm->font();
+    f.setFamily(family);
+    RichEdit_ToViewFrm->setFont(f);
 }

@@ -13,8 +13,8 @@ class QTextEdit;
 class SlideConverter;
 class SlideDeck;
 class SlideView;
-class TFormVote;
-class TFrm_View;
+class PageServices;
+class AudienceWindow;
 
 // The secondary-screen page: its preview box, window size and frame, text
 // style, picture, banners, slides and the per-phase styles. Every setting is
@@ -24,13 +24,17 @@ class ScreenPage final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ScreenPage)
 public:
-    explicit ScreenPage(TFormVote &form);
+    ScreenPage(PageServices &services, QWidget *parent);
+
+    // A proposal's own font, as it went onto the audience window: the preview
+    // box and the size bar follow.
+    void ShowProposalFont(int size, const QColor &text, const QColor &back, const QString &family);
 
     // The stored style onto the audience window and the preview box.
     void ApplyStoredScreenStyle();
 
     // The tab-show steps (run whenever the tab becomes visible).
-    void TabShow();
+    void prepareForShow();
 
     // The settings section and the two keys of each phase style, entry 1 … 10
     // of the phase list.
@@ -97,24 +101,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    TFrm_View &view() const;
-    void ComboBox_FrmViewSizeChange(int index);
-    void ComboBox_FrmViewFontColorChange(int index);
-    void ComboBox_BakColorChange(int index);
-    void ComboBox_AlignChange(int index);
-    void ComboBox_AddPictureChange(int index);
-    void TrackBar_SetViewFontChange(int position);
-    void ComboBox_SaveFontChange(int index);
-    void Btn_SaveFontClick();
-    void Bitn_CallViewFrmClick();
-    void Bitn_ViewFrmCloseClick();
-    void Bitn_SendTxtToViewFrmClick();
-    void CheckBoxFrmSideClick();
-    void CheckBoxAutoScrnClick();
-    void Btn_SavDisTxtClick();
-    void ComboBox_DisTxtChange(int index);
-    void suiBtn_pptClick();
-    void suiBtn_ppt_offClick();
+    AudienceWindow &view() const;
+    void viewSizeChosen(int index);
+    void fontColourChosen(int index);
+    void backgroundColourChosen(int index);
+    void alignmentChosen(int index);
+    void pictureChosen(int index);
+    void fontSizeChanged(int position);
+    void fontPhaseChosen(int index);
+    void saveFontForPhase();
+    void openAudienceWindow();
+    void closeAudienceWindow();
+    void sendTextToAudience();
+    void frameToggled();
+    void autoScreenToggled();
+    void saveBanner();
+    void bannerChosen(int index);
+    void startSlides();
+    void stopSlides();
 
     void drawFontScale();
     void setScreenTextColour(const QColor &colour);
@@ -125,7 +129,7 @@ private:
     void slidesFailed(const QString &message);
     void setConverting(bool on);
 
-    TFormVote &m_form;
+    PageServices &m_services;
     // The background as stored: the system window colour keeps its code.
     int m_storedBackground;
     SlideDeck *m_deck = nullptr;

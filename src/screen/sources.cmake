@@ -7,5 +7,5 @@ set(SCREEN_UI_SOURCES
   src/screen/ScreenPage.cpp
   src/screen/SlideView.cpp
   src/screen/StoredColor.cpp
-  src/screen/TFrm_View.cpp
+  src/screen/AudienceWindow.cpp
 )

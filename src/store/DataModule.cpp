@@ -70,12 +70,12 @@ void writeCurrent(TableCursor &t, const QString &field, const QString &value)
 }
 } // namespace
 
-QString TFormDataModule::databaseFile()
+QString DataModule::databaseFile()
 {
     return DataRoot::path(QStringLiteral("ChDat.db"));
 }
 
-TFormDataModule::TFormDataModule(QObject *parent)
+DataModule::DataModule(QObject *parent)
     : QObject(parent),
       m_connection(QStringLiteral("tessaro-db-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
 {
@@ -95,7 +95,7 @@ TFormDataModule::TFormDataModule(QObject *parent)
     }
 }
 
-TFormDataModule::~TFormDataModule()
+DataModule::~DataModule()
 {
     m_setting.reset();
     m_voteFile.reset();
@@ -107,14 +107,14 @@ TFormDataModule::~TFormDataModule()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-void TFormDataModule::exec(const QString &sql)
+void DataModule::exec(const QString &sql)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!q.exec(sql))
         throw DatabaseError(QStringLiteral("%1: %2").arg(databaseFile(), q.lastError().text()));
 }
 
-void TFormDataModule::execWrite(const QString &sql)
+void DataModule::execWrite(const QString &sql)
 {
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -127,7 +127,7 @@ void TFormDataModule::execWrite(const QString &sql)
     }
 }
 
-void TFormDataModule::openDatabase()
+void DataModule::openDatabase()
 {
     const QString file = databaseFile();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -172,7 +172,7 @@ void TFormDataModule::openDatabase()
 
 // Each step brings the file from one version to the next; a later version adds
 // its fields in a new step. The whole migration is one transaction.
-void TFormDataModule::migrate(int fromVersion)
+void DataModule::migrate(int fromVersion)
 {
     // Hash before taking the write lock: it takes a while.
     QStringList secrets;
@@ -247,37 +247,37 @@ void TFormDataModule::migrate(int fromVersion)
     }
 }
 
-bool TFormDataModule::isSecretField(const QString &field)
+bool DataModule::isSecretField(const QString &field)
 {
     static const QStringList secrets{PassWordField, QStringLiteral("AccessCode1"), QStringLiteral("AccessCode2"),
                                      QStringLiteral("AccessCode3")};
     return secrets.contains(field, Qt::CaseInsensitive);
 }
 
-QString TFormDataModule::ReadSettingField(const QString &field)
+QString DataModule::ReadSettingField(const QString &field)
 {
     SettingScope scope(*m_setting);
     return m_setting->fieldAsText(field);
 }
 
-void TFormDataModule::WriteSettingField(const QString &field, const QString &value)
+void DataModule::WriteSettingField(const QString &field, const QString &value)
 {
     const QString stored = isSecretField(field) ? PasswordHash::hash(value) : value;
     SettingScope scope(*m_setting);
     writeCurrent(*m_setting, field, stored);
 }
 
-QString TFormDataModule::ReadStoredPassword()
+QString DataModule::ReadStoredPassword()
 {
     return ReadSettingField(PassWordField);
 }
 
-void TFormDataModule::WriteStoredPassword(const QString &plain)
+void DataModule::WriteStoredPassword(const QString &plain)
 {
     WriteSettingField(PassWordField, plain);
 }
 
-bool TFormDataModule::PasswordMatches(const QString &candidate)
+bool DataModule::PasswordMatches(const QString &candidate)
 {
     const QString stored = ReadStoredPassword();
     if (!PasswordHash::verify(candidate, stored))
@@ -289,7 +289,7 @@ bool TFormDataModule::PasswordMatches(const QString &candidate)
     return true;
 }
 
-bool TFormDataModule::AccessCodeMatches(int index, const QString &candidate)
+bool DataModule::AccessCodeMatches(int index, const QString &candidate)
 {
     if (index < 1 || index > 3)
         return false;
@@ -303,7 +303,7 @@ bool TFormDataModule::AccessCodeMatches(int index, const QString &candidate)
     return true;
 }
 
-QString TFormDataModule::ReadStoredPortName()
+QString DataModule::ReadStoredPortName()
 {
     // The settings file keeps a copy; the database value is the one in force.
     const QString fromSettings = ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("UART"));
@@ -311,42 +311,42 @@ QString TFormDataModule::ReadStoredPortName()
     return ReadSettingField(SerialNameField);
 }
 
-void TFormDataModule::WriteStoredPortName(const QString &name)
+void DataModule::WriteStoredPortName(const QString &name)
 {
     WriteSettingField(SerialNameField, name);
     if (!WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("UART"), name))
         throw DatabaseError(QStringLiteral("Cannot write %1").arg(DataRoot::path(Files::Settings)));
 }
 
-QString TFormDataModule::ReadVoteFileField(const QString &field)
+QString DataModule::ReadVoteFileField(const QString &field)
 {
     m_voteFile->open();
     return m_voteFile->fieldAsText(field);
 }
 
-void TFormDataModule::WriteVoteFileField(const QString &field, const QString &value)
+void DataModule::WriteVoteFileField(const QString &field, const QString &value)
 {
     m_voteFile->open();
     writeCurrent(*m_voteFile, field, value);
 }
 
-TableCursor &TFormDataModule::txtOnly()
+TableCursor &DataModule::txtOnly()
 {
     m_txtOnly->open();
     return *m_txtOnly;
 }
 
-QString TFormDataModule::ReadTxtOnlyField(const QString &field)
+QString DataModule::ReadTxtOnlyField(const QString &field)
 {
     return txtOnly().fieldAsText(field);
 }
 
-void TFormDataModule::WriteTxtOnlyField(const QString &field, const QString &value)
+void DataModule::WriteTxtOnlyField(const QString &field, const QString &value)
 {
     writeCurrent(txtOnly(), field, value);
 }
 
-bool TFormDataModule::goToBanner(int n)
+bool DataModule::goToBanner(int n)
 {
     TableCursor &t = txtOnly();
     t.refresh();
@@ -358,7 +358,7 @@ bool TFormDataModule::goToBanner(int n)
     return true;
 }
 
-QString TFormDataModule::ReadBanner(int n)
+QString DataModule::ReadBanner(int n)
 {
     if (!goToBanner(n))
         return {};
@@ -366,7 +366,7 @@ QString TFormDataModule::ReadBanner(int n)
     return t.fieldIsNull(QStringLiteral("DISTXT")) ? QString() : t.fieldAsText(QStringLiteral("DISTXT"));
 }
 
-void TFormDataModule::WriteBanner(int n, const QString &text)
+void DataModule::WriteBanner(int n, const QString &text)
 {
     if (n < 1 || n > BannerCount)
         return;
@@ -386,14 +386,14 @@ void TFormDataModule::WriteBanner(int n, const QString &text)
     writeCurrent(t, QStringLiteral("DISTXT"), text);
 }
 
-void TFormDataModule::ReopenProposalTable()
+void DataModule::ReopenProposalTable()
 {
     m_voteFile->close();
     m_voteFile->open();
     m_voteFile->first();
 }
 
-TFormDataModule::FindResult TFormDataModule::FindProposal(int number)
+DataModule::FindResult DataModule::FindProposal(int number)
 {
     TableCursor &t = *m_voteFile;
     t.open();
@@ -420,7 +420,7 @@ TFormDataModule::FindResult TFormDataModule::FindProposal(int number)
     return FindResult::NotFound;
 }
 
-void TFormDataModule::DeleteAllProposals()
+void DataModule::DeleteAllProposals()
 {
     execWrite(QStringLiteral("Delete from VoteFile"));
     // A snapshot still showing deleted proposals would offer them for editing.
@@ -428,7 +428,7 @@ void TFormDataModule::DeleteAllProposals()
         m_voteFile->refresh();
 }
 
-int TFormDataModule::NextFileId()
+int DataModule::NextFileId()
 {
     // From the file, not the snapshot: another program may have added one.
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
@@ -456,7 +456,7 @@ QVariant nullable(const std::optional<int> &v)
 }
 } // namespace
 
-void TFormDataModule::StoreBallotResult(const BallotResult &result)
+void DataModule::StoreBallotResult(const BallotResult &result)
 {
     TableCursor &t = *m_voteFile;
     t.open();
@@ -549,7 +549,7 @@ void TFormDataModule::StoreBallotResult(const BallotResult &result)
     t.refresh();
 }
 
-QList<BallotHistoryEntry> TFormDataModule::BallotHistory(int number)
+QList<BallotHistoryEntry> DataModule::BallotHistory(int number)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
@@ -585,7 +585,7 @@ QList<BallotHistoryEntry> TFormDataModule::BallotHistory(int number)
     return out;
 }
 
-bool TFormDataModule::IsInDataFolder(const QString &file)
+bool DataModule::IsInDataFolder(const QString &file)
 {
     const auto canonical = [](const QString &path) {
         const QString c = QFileInfo(path).canonicalFilePath();
@@ -602,7 +602,7 @@ bool TFormDataModule::IsInDataFolder(const QString &file)
            || (info.exists() && inside(canonical(file)));
 }
 
-void TFormDataModule::BackupTo(const QString &target)
+void DataModule::BackupTo(const QString &target)
 {
     // Never onto the live database or anything beside it: a copy written there
     // would replace what it copies.
@@ -627,7 +627,7 @@ void TFormDataModule::BackupTo(const QString &target)
     copy.setAutoRemove(false);
 }
 
-bool OfferDatabaseBackup(TFormDataModule &db)
+bool OfferDatabaseBackup(DataModule &db)
 {
     const QString proposed = QDir::homePath() + QStringLiteral("/ChDat-%1.db")
                                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
@@ -638,7 +638,7 @@ bool OfferDatabaseBackup(TFormDataModule &db)
         dialogs().saveFileName(text("BtnBackupDb", QStringLiteral("备份数据库")), proposed, QStringLiteral("*.db"));
     if (target.isEmpty())
         return false;
-    if (TFormDataModule::IsInDataFolder(target)) {
+    if (DataModule::IsInDataFolder(target)) {
         dialogs().error(text("MsgBackupInDataFolder", QStringLiteral("备份不能存入程序的数据文件夹,请选择其他文件夹: "))
                         + QDir::toNativeSeparators(DataRoot::root()));
         return false;

@@ -45,10 +45,10 @@ struct BallotHistoryEntry
 // (ChDat.db in the data root), one connection, used on the window thread.
 // Errors propagate: DatabaseError for the store, ConversionError for a field
 // that holds no value or no number.
-class TFormDataModule final : public QObject
+class DataModule final : public QObject
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFormDataModule)
+    Q_DISABLE_COPY_MOVE(DataModule)
 
 public:
     enum class FindResult { Found, NotFound, Failed };
@@ -59,8 +59,8 @@ public:
 
     // Opens (at first start: creates) the database and the proposal table.
     // Throws DatabaseError when the file cannot be opened or fails its check.
-    explicit TFormDataModule(QObject *parent = nullptr);
-    ~TFormDataModule() override;
+    explicit DataModule(QObject *parent = nullptr);
+    ~DataModule() override;
 
     QString ReadSettingField(const QString &field);
     // The password and access code fields are hashed before they are stored.
@@ -145,4 +145,4 @@ private:
 // database there. True when a copy was written; a target in the data folder
 // is refused and a failure shown, in the run's language; a cancelled choice
 // does nothing.
-bool OfferDatabaseBackup(TFormDataModule &db);
+bool OfferDatabaseBackup(DataModule &db);

@@ -50,7 +50,7 @@ struct AppFixture
         link().RunModel = RunModelName::WorkModel;
         link().PortName = QStringLiteral("COM1");
         QVERIFY(link().OpenHostPort());
-        app->state.HostReady = true;
+        app->state().HostReady = true;
     }
 
     // The host answers; returns once the link has handled its chunks (after

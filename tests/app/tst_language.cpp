@@ -1,13 +1,13 @@
 #include "AppFixture.h"
 
-#include "app/TFormPassWord.h"
+#include "app/LoginDialog.h"
 #include "app/AboutPage.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "camera/CameraPage.h"
 #include "control/SystemSetPage.h"
 #include "app/TessaroApplication.h"
 #include "proceedings/SignInPage.h"
-#include "proceedings/TFormResultView.h"
+#include "proceedings/ResultWindow.h"
 #include "proceedings/VotePage.h"
 #include "screen/ScreenPage.h"
 #include "app/ApplyLanguage.h"
@@ -63,7 +63,7 @@ void TestLanguage::sameKeyInTwoSectionsReachesTwoMenuEntries()
 {
     AppFixture f;
     useLanguage(f.data, "[PageCheck]\r\nPgChkCaption=Line check\r\n[PageSign]\r\nPgChkCaption=Sign-in\r\n");
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     ApplyLanguage(vote);
     QCOMPARE(vote.findChild<QAction *>(QStringLiteral("Menu_LineCheck"))->text(), QStringLiteral("Line check"));
     QCOMPARE(vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->text(), QStringLiteral("Sign-in"));
@@ -93,10 +93,10 @@ void TestLanguage::timeLimitIndex()
     QFETCH(QString, shown);
     AppFixture f;
     setSetting("VoteComboBoxLimiTimeIndex", stored);
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     page.ComboBox_LimiTime->setCurrentIndex(7);
 
-    ApplyLanguage(f.app->vote());
+    ApplyLanguage(f.app->mainWindow());
 
     QCOMPARE(page.ComboBox_LimiTime->currentIndex(), selected);
     QCOMPARE(page.ComboBox_LimiTime->count(), 13);
@@ -110,10 +110,10 @@ void TestLanguage::timeLimitIndex()
 
 namespace {
 // Every caption of the main window and the result view, by control name.
-QStringList Captions(TFormVote &vote)
+QStringList Captions(MainWindow &vote)
 {
     QStringList out;
-    const QList<QObject *> roots{&vote, &vote.app().resultView()};
+    const QList<QObject *> roots{&vote, &vote.app().results()};
     for (QObject *root : roots) {
         for (auto *a : root->findChildren<QAction *>())
             out << a->objectName() + QLatin1Char('=') + a->text();
@@ -137,7 +137,7 @@ void TestLanguage::badTimeLimitLeavesNoCaptionBehind()
 {
     AppFixture f;
     setSetting("MenuFileName", QStringLiteral("English.lng"));
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     setSetting("VoteComboBoxLimiTimeIndex", QStringLiteral("0"));
     ApplyLanguage(vote);
     const QStringList english = Captions(vote);
@@ -168,14 +168,14 @@ void TestLanguage::missingLanguageFileKeepsBuiltInTexts()
     f.dialogs.clear();
 
     f.app->start();
-    ApplyLanguage(f.app->vote());
+    ApplyLanguage(f.app->mainWindow());
 
     QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(f.data.file(QStringLiteral("Chinese.lng"))));
     QCOMPARE(f.dialogs.shown.first().kind, QStringLiteral("error"));
-    QCOMPARE(f.app->passWord().BitBtn_Ok->text(), QStringLiteral(" 确 认"));
-    QCOMPARE(f.app->vote().findChild<QAction *>(QStringLiteral("Menu_LineCheck"))->text(), QStringLiteral("线路检查"));
-    f.app->passWord().close();
+    QCOMPARE(f.app->login().BitBtn_Ok->text(), QStringLiteral(" 确 认"));
+    QCOMPARE(f.app->mainWindow().findChild<QAction *>(QStringLiteral("Menu_LineCheck"))->text(), QStringLiteral("线路检查"));
+    f.app->login().close();
 }
 
 void TestLanguage::realTimeSignInFollowsSetting_data()
@@ -194,9 +194,9 @@ void TestLanguage::realTimeSignInFollowsSetting()
     QFETCH(bool, ticked);
     AppFixture f;
     setSetting("SignRealTimeEnb", stored);
-    QCheckBox *box = f.app->vote().signInPage().CheckBox_AutoSignIn;
+    QCheckBox *box = f.app->mainWindow().signInPage().CheckBox_AutoSignIn;
     box->setChecked(!ticked);
-    ApplyLanguage(f.app->vote());
+    ApplyLanguage(f.app->mainWindow());
     QCOMPARE(box->isChecked(), ticked);
 }
 
@@ -214,11 +214,11 @@ void TestLanguage::builtInLanguageShowsTimeDisplays()
     QFETCH(bool, builtIn);
     AppFixture f;
     useLanguage(f.data, "[Public]\r\nLanguage=" + code + "\r\n[PagScrn]\r\nBtnVideoIPSet=IP\r\n");
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     VotePage &page = vote.votePage();
     vote.ShowPage(3);
-    QCOMPARE(f.app->state.LanguageCode, QString::fromLatin1(code));
+    QCOMPARE(f.app->state().LanguageCode, QString::fromLatin1(code));
     QCOMPARE(page.Memo_OnTime->isVisible(), builtIn);
     // The IP button keeps its built-in caption in the built-in language.
     auto *ip = vote.findChild<QPushButton *>(QStringLiteral("Btn_Video_IP_Set"));
@@ -229,17 +229,17 @@ void TestLanguage::builtInLanguageShowsTimeDisplays()
 void TestLanguage::resultViewStartsWithBars()
 {
     AppFixture f;
-    f.app->resultView().PieShown = true;
-    ApplyLanguage(f.app->vote());
-    QVERIFY(!f.app->resultView().PieShown);
-    QCOMPARE(f.app->resultView().Btn_ChartSele->text(),
+    f.app->results().PieShown = true;
+    ApplyLanguage(f.app->mainWindow());
+    QVERIFY(!f.app->results().PieShown);
+    QCOMPARE(f.app->results().Btn_ChartSele->text(),
              ReadLangText(QStringLiteral("PagView"), QStringLiteral("BtnViewL")));
 }
 
 void TestLanguage::everyTargetExists()
 {
     AppFixture f;
-    QCOMPARE(MissingLanguageTargets(f.app->vote()), QStringList());
+    QCOMPARE(MissingLanguageTargets(f.app->mainWindow()), QStringList());
 }
 
 int main(int argc, char **argv)
@@ -265,7 +265,7 @@ void TestLanguage::englishPagesShowNoChinese()
     QFETCH(QString, page);
     AppFixture f;
     setSetting("MenuFileName", QStringLiteral("English.lng"));
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     ApplyLanguage(vote);
     QWidget *w = page == QLatin1String("system") ? static_cast<QWidget *>(&vote.systemSetPage())
         : page == QLatin1String("camera")        ? static_cast<QWidget *>(&vote.cameraPage())
@@ -302,7 +302,7 @@ void TestLanguage::hintsAndLateCaptionsFollowTheLanguage()
     QFETCH(QString, file);
     AppFixture f;
     setSetting("MenuFileName", file);
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     ApplyLanguage(vote);
     auto *supDot = vote.findChild<QPushButton *>(QStringLiteral("Btn_SetPubDot"));
     auto *again = vote.findChild<QPushButton *>(QStringLiteral("Btn_SignInStart_Aga2"));
@@ -325,7 +325,7 @@ void TestLanguage::englishFileFilters()
 {
     AppFixture f;
     setSetting("MenuFileName", QStringLiteral("English.lng"));
-    ScreenPage &page = f.app->vote().screenPage();
+    ScreenPage &page = f.app->mainWindow().screenPage();
     page.setEnabled(true); // as when it is the page shown
     page.ComboBox_AddPicture->setCurrentIndex(2);
     Q_EMIT page.ComboBox_AddPicture->activated(2); // other picture: cancelled

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "proceedings/LineCheckPage.h"
 
@@ -52,7 +52,7 @@ void TestLineCheck::replyListsUnitsWithCounts()
     QFETCH(QList<bool>, online);
     AppFixture f;
     f.connectHost();
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     LineCheckPage &page = vote.lineCheckPage();
 
@@ -79,7 +79,7 @@ void TestLineCheck::replyListsUnitsWithCounts()
     QCOMPARE(page.Label_AllCell->text(), lang("ViewAllOnline") + QString::number(online.size()));
     QCOMPARE(textColour(page.Label_AllCell), QColor(Qt::red));
     QVERIFY(page.BitBtn_LineChk->isEnabled());
-    QVERIFY(!vote.Timer_LineChk->isActive());
+    QVERIFY(!vote.lineCheckPage().Timer_LineChk->isActive());
     QCOMPARE(page.ProgressBar_LineChk->value(), 0);
     QCOMPARE(f.link().OperationTag(), Tag::DoNothing);
 }
@@ -88,7 +88,7 @@ void TestLineCheck::chunkAfterReplyIsIgnored()
 {
     AppFixture f;
     f.connectHost();
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     LineCheckPage &page = vote.lineCheckPage();
     QTest::mouseClick(page.BitBtn_LineChk, Qt::LeftButton);
@@ -102,22 +102,22 @@ void TestLineCheck::timeOutWarnsOnceAndLateReplyIsStillShown()
 {
     AppFixture f(0.05); // 61 ticks of 10 ms
     f.connectHost();
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     LineCheckPage &page = vote.lineCheckPage();
-    f.app->state.VotingActive = 1;
+    f.app->state().VotingActive = 1;
     vote.SetMenuEnabled(false);
     f.dialogs.clear();
 
     QTest::mouseClick(page.BitBtn_LineChk, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")), 1, 20000);
-    QCOMPARE(int(f.app->state.ReplyTicks), 0);
+    QCOMPARE(int(f.app->state().ReplyTicks), 0);
     QTest::qWait(300);
     QCOMPARE(f.dialogs.count(QStringLiteral("warning")), 1);
     QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" 系统提示!"));
     QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err37!   "));
     QVERIFY(page.BitBtn_LineChk->isEnabled());
-    QCOMPARE(f.app->state.VotingActive, 0);
+    QCOMPARE(f.app->state().VotingActive, 0);
     QVERIFY(vote.findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled());
     // A late reply is still the line check's own.
     QCOMPARE(f.link().OperationTag(), Tag::LineCheck);
@@ -132,12 +132,12 @@ void TestLineCheck::testModeDoesNothing()
     AppFixture f;
     f.connectHost();
     f.link().RunModel = RunModelName::TestModel;
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     LineCheckPage &page = vote.lineCheckPage();
-    page.BitBtn_LineChkClick();
+    page.startLineCheck();
     QVERIFY(page.BitBtn_LineChk->isEnabled());
-    QVERIFY(!vote.Timer_LineChk->isActive());
+    QVERIFY(!vote.lineCheckPage().Timer_LineChk->isActive());
     QCOMPARE(f.hostReads(200), QByteArray());
 }
 
@@ -155,9 +155,9 @@ void TestLineCheck::unitReset()
     QFETCH(QByteArray, wire);
     AppFixture f;
     f.connectHost();
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
-    f.app->state.VotingActive = 2;
+    f.app->state().VotingActive = 2;
     f.dialogs.clear();
     f.dialogs.answers.enqueue(yes);
 
@@ -167,7 +167,7 @@ void TestLineCheck::unitReset()
     QCOMPARE(f.dialogs.shown.first().title, QStringLiteral(" Message "));
     QCOMPARE(f.dialogs.shown.first().text, lang("MsgDoYouRst"));
     QCOMPARE(f.hostReads(300), wire);
-    QCOMPARE(f.app->state.VotingActive, yes ? 0 : 2);
+    QCOMPARE(f.app->state().VotingActive, yes ? 0 : 2);
     QVERIFY(vote.lineCheckPage().Btn_RstCell->isEnabled());
 }
 

@@ -5,7 +5,7 @@
 #include "TestData.h"
 
 #include "widgets/RadioGroup.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/Tessaro.h"
 #include "app/ApplyLanguage.h"
 #include "store/IniFile.h"
@@ -28,7 +28,7 @@ struct Program
     TestData data;
     std::unique_ptr<Tessaro> app = std::make_unique<Tessaro>();
 
-    TFormVote &form() const { return app->vote(); }
+    MainWindow &form() const { return app->mainWindow(); }
 
     // Makes the named file of the data folder the language file.
     void useLanguageFile(const QString &name, const QByteArray &contents) const
@@ -128,7 +128,7 @@ class TestPages final : public QObject
         m_localised = std::make_unique<Localised>();
         m_localised->language = language;
         m_localised->program = std::make_unique<Program>();
-        TFormVote &form = m_localised->program->form();
+        MainWindow &form = m_localised->program->form();
         for (const char *name : kCaptionTargets)
             if (QObject *o = form.findChild<QObject *>(QString::fromLatin1(name)))
                 m_localised->builtInCaptions.insert(QString::fromLatin1(name), caption(o));

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 
 #include <QRandomGenerator>
@@ -31,7 +31,7 @@ void TestRobustness::randomChunksUnderEveryTag()
 {
     QFETCH(QString, tag);
     AppFixture f(0.01);
-    f.app->vote().show();
+    f.app->mainWindow().show();
     QRandomGenerator random(20261212);
     const int lengths[] = {1, 2, 3, 9, 10, 16, 35, 250, 1023, 1024, 1025, 4096};
     for (int round = 0; round < 12; ++round) {

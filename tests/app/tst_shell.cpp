@@ -3,9 +3,9 @@
 
 #include "app/AboutPage.h"
 #include "app/SingleInstance.h"
-#include "app/TFormPassWord.h"
-#include "app/TFormVote.h"
-#include "app/TFormWelcom.h"
+#include "app/LoginDialog.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 #include "app/TessaroApplication.h"
 #include "proceedings/SignInPage.h"
 #include "proceedings/VotePage.h"
@@ -88,7 +88,7 @@ void TestShell::lockThatCannotBeMadeDoesNotRefuse()
 void TestShell::pagesAndMenuInOrder()
 {
     AppFixture f;
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     const QStringList pages = {"TabSheet_LineChk", "TabSheet_SignIn",   "TabSheet_File",
                                "TabSheet_Vote",    "TabSheet_SystemSet", "TabSheet_Camera",
                                "TabSheet_SlaveScreen", "TabSheet_About"};
@@ -113,7 +113,7 @@ void TestShell::pagesAndMenuInOrder()
 void TestShell::menuEntrySwitchesPageAndOnlyActivePageIsEnabled()
 {
     AppFixture f;
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     vote.findChild<QAction *>(QStringLiteral("Menu_Video"))->trigger();
     QCOMPARE(vote.pageControl()->currentIndex(), 5);
@@ -148,20 +148,20 @@ void TestShell::pageChangeResetsUnitsOnce()
     QFETCH(QByteArray, wire);
     AppFixture f;
     f.connectHost();
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     SignInPage &signIn = vote.signInPage();
     signIn.suiCheckBox_ListEnb->setChecked(true);
     signIn.suiCheckBox_SignEnb->setChecked(true);
-    f.app->state.UnitModeActive = unitMode;
+    f.app->state().UnitModeActive = unitMode;
     // The control page's own first-show state query is tested with that page.
-    f.app->state.SystemTabShown = true;
+    f.app->state().SystemTabShown = true;
 
     vote.ShowPage(2);
     vote.ShowPage(4);
 
     QCOMPARE(f.hostReads(300), wire);
-    QVERIFY(!f.app->state.UnitModeActive);
+    QVERIFY(!f.app->state().UnitModeActive);
     QVERIFY(!signIn.suiCheckBox_ListEnb->isChecked());
     QVERIFY(!signIn.suiCheckBox_SignEnb->isChecked());
 }
@@ -170,9 +170,9 @@ void TestShell::closeAfterSignInStartResetsTwice()
 {
     AppFixture f(1.0); // the 100 ms between the two frames is measured
     f.connectHost();
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
-    f.app->state.UnitModeActive = true;
+    f.app->state().UnitModeActive = true;
     QElapsedTimer clock;
     clock.start();
     QList<qint64> sentAt;
@@ -194,13 +194,13 @@ void TestShell::closeAfterSignInStartResetsTwice()
 void TestShell::closeRefusedWhileVotingStillSavesSettings()
 {
     AppFixture f;
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     VotePage &page = vote.votePage();
     page.Edit_Pass->setText(QStringLiteral(" 67 "));
     page.ComboBox_LimiTime->setCurrentIndex(4);
     vote.signInPage().CheckBox_AutoSignIn->setChecked(true);
-    f.app->state.VotingActive = 2;
+    f.app->state().VotingActive = 2;
     f.dialogs.clear();
 
     QVERIFY(!vote.close());
@@ -222,16 +222,16 @@ void TestShell::closeAnsweredNoStaysOpen()
 {
     AppFixture f;
     f.connectHost();
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
-    f.app->state.UnitModeActive = true;
+    f.app->state().UnitModeActive = true;
     f.dialogs.answers.enqueue(false);
 
     QVERIFY(!vote.close());
 
     QVERIFY(!f.app->ended());
     QVERIFY(f.link().IsPortOpen());
-    QVERIFY(f.app->state.UnitModeActive);
+    QVERIFY(f.app->state().UnitModeActive);
     QCOMPARE(f.hostReads(200), QByteArray());
 }
 
@@ -287,7 +287,7 @@ void TestShell::unwritableSettingsReportedOnceAtClose()
     if (how == QLatin1String("read-only") && ::geteuid() == 0)
         QSKIP("root writes read-only files");
     AppFixture f;
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     const auto setting = [](const char *key) {
         return ReadIniText(Files::Settings, QStringLiteral("SysSet"), QString::fromLatin1(key));
@@ -316,7 +316,7 @@ void TestShell::unwritableSettingsReportedOnceAtClose()
 void TestShell::backupButtonWritesWholeCopy()
 {
     AppFixture f;
-    auto *backup = f.app->vote().findChild<QPushButton *>(QStringLiteral("Btn_BackupDb"));
+    auto *backup = f.app->mainWindow().findChild<QPushButton *>(QStringLiteral("Btn_BackupDb"));
     QVERIFY(backup);
     QCOMPARE(backup->text(), QStringLiteral("备份数据库"));
     // A backup goes outside the data folder: one inside it is refused.
@@ -344,7 +344,7 @@ void TestShell::conversionErrorInHandlerIsShownAndProgramGoesOn()
     AppFixture f;
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("VoteComboBoxLimiTimeIndex"),
                  QStringLiteral("x1"));
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
 
     vote.show(); // the language step stops at the bad index
 
@@ -389,36 +389,36 @@ void TestShell::showReadsCountersUpToFirstBadValue()
     set("SysMuch", sysMuch);
     set("MustCome", mustCome);
     set("HadCome", QStringLiteral("30"));
-    f.app->state.ExpectedCount = 77;
-    f.app->state.SignedInCount = 66;
+    f.app->state().ExpectedCount = 77;
+    f.app->state().SignedInCount = 66;
 
-    f.app->vote().show();
+    f.app->mainWindow().show();
 
-    QTEST(int(f.app->state.UnitCount), "units");
-    QTEST(int(f.app->state.ExpectedCount), "expected");
-    QTEST(int(f.app->state.SignedInCount), "signedIn");
+    QTEST(int(f.app->state().UnitCount), "units");
+    QTEST(int(f.app->state().ExpectedCount), "expected");
+    QTEST(int(f.app->state().SignedInCount), "signedIn");
     QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
-    QCOMPARE(f.app->vote().pageControl()->currentIndex(), 0);
+    QCOMPARE(f.app->mainWindow().pageControl()->currentIndex(), 0);
 }
 
 void TestShell::splashClosesAfterTicksOrClick()
 {
     {
         AppFixture f(0.02);
-        TFormWelcom &splash = f.app->welcome();
+        SplashWindow &splash = f.app->splash();
         splash.ShowModal();
         QVERIFY(splash.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 3000);
-        QVERIFY(f.app->vote().isVisible());
+        QVERIFY(f.app->mainWindow().isVisible());
         QCOMPARE(splash.Counter, 0);
     }
     {
         AppFixture f(1.0);
-        TFormWelcom &splash = f.app->welcome();
+        SplashWindow &splash = f.app->splash();
         splash.ShowModal();
         QTest::mouseClick(splash.Image, Qt::LeftButton);
         QVERIFY(!splash.isVisible());
-        QVERIFY(f.app->vote().isVisible());
+        QVERIFY(f.app->mainWindow().isVisible());
     }
 }
 
@@ -438,7 +438,7 @@ void TestShell::aboutVersionShowsInTopLeftCorner()
     QFETCH(QPoint, pointer);
     QFETCH(bool, shown);
     AppFixture f;
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     vote.ShowPage(7);
     AboutPage &about = vote.aboutPage();
@@ -456,15 +456,15 @@ void TestShell::missingPicturesAreReported()
     AppFixture f;
     QFile::remove(f.data.file(QStringLiteral("About.bmp")));
     QFile::remove(f.data.file(QStringLiteral("Logo.jpg")));
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     vote.ShowPage(7);
-    f.app->welcome().ShowModal();
+    f.app->splash().ShowModal();
     QCOMPARE(f.dialogs.texts(QStringLiteral("warning")),
              (QStringList{QStringLiteral("\n 请确认有是否有名为About.bmp的图片文件存在!  "),
                           QStringLiteral("\n 请确认有是否有名为Logo.jpg的启动文件存在!  ")}));
     QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" 加裁文件出错!"));
-    QVERIFY(f.app->welcome().Timer->isActive()); // the splash goes on without its picture
+    QVERIFY(f.app->splash().Timer->isActive()); // the splash goes on without its picture
 }
 
 int main(int argc, char **argv)

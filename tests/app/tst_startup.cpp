@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "app/TFormPassWord.h"
+#include "app/LoginDialog.h"
 
 #include <QStyle>
-#include "app/TFormVote.h"
-#include "app/TFormWelcom.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 #include "app/TessaroApplication.h"
 #include "control/SystemSetPage.h"
 #include "link/PortNames.h"
-#include "app/TFormSelectSerial.h"
+#include "app/PortDialog.h"
 #include "store/DataModule.h"
 
 #include <QLineEdit>
@@ -22,10 +22,10 @@ QString lang(const char *section, const char *key)
     return ReadLangText(QString::fromLatin1(section), QString::fromLatin1(key));
 }
 // The port dialog shown in a run model, with nothing shown before it counted.
-TFormSelectSerial &ShowPortDialog(AppFixture &f, const QString &runModel)
+PortDialog &ShowPortDialog(AppFixture &f, const QString &runModel)
 {
     f.link().RunModel = runModel;
-    TFormSelectSerial &dlg = f.app->selectSerial();
+    PortDialog &dlg = f.app->portDialog();
     dlg.ShowModal();
     f.dialogs.clear();
     return dlg;
@@ -81,8 +81,8 @@ void TestStartup::login()
     QFETCH(QString, typed);
     QFETCH(QString, runModel);
     AppFixture f;
-    f.app->dataModule().WriteStoredPassword(stored);
-    TFormPassWord &login = f.app->passWord();
+    f.app->data().WriteStoredPassword(stored);
+    LoginDialog &login = f.app->login();
     f.app->start();
     QVERIFY(login.isVisible());
     f.dialogs.clear();
@@ -94,10 +94,10 @@ void TestStartup::login()
     QTest::keyClick(login.Edit_PassWard, Qt::Key_Return);
 
     QCOMPARE(f.link().RunModel, runModel);
-    QCOMPARE(f.app->state.TestModeFlag, runModel == RunModelName::TestModel);
+    QCOMPARE(f.app->state().TestModeFlag, runModel == RunModelName::TestModel);
     const bool passed = runModel != RunModelName::OtherModel;
     QCOMPARE(login.isVisible(), !passed);
-    QCOMPARE(f.app->selectSerial().isVisible(), passed);
+    QCOMPARE(f.app->portDialog().isVisible(), passed);
     if (!passed) {
         QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList{lang("FrmPass", "PassErr")});
         QCOMPARE(login.Edit_PassWard->text(), QString());
@@ -123,18 +123,18 @@ void TestStartup::screenSizeWarning()
     QFETCH(QSize, screen);
     QFETCH(bool, warned);
     AppFixture f;
-    f.app->passWord().FormShow(screen);
+    f.app->login().prepareForShow(screen);
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")),
              warned ? QStringList{lang("FrmPass", "ScrWring")} : QStringList{});
-    QVERIFY(!f.app->state.TestModeFlag);
-    QCOMPARE(f.app->passWord().BitBtn_Ok->text(), lang("FrmPass", "BtnOK"));
+    QVERIFY(!f.app->state().TestModeFlag);
+    QCOMPARE(f.app->login().BitBtn_Ok->text(), lang("FrmPass", "BtnOK"));
 }
 
 void TestStartup::closingLoginEndsProgram()
 {
     AppFixture f;
     f.app->start();
-    f.app->passWord().close();
+    f.app->login().close();
     QVERIFY(f.app->ended());
 }
 
@@ -163,12 +163,12 @@ void TestStartup::passwordChange()
     QFETCH(QString, messageKey);
     QFETCH(QString, storedAfter);
     AppFixture f;
-    TFormDataModule &db = f.app->dataModule();
+    DataModule &db = f.app->data();
     db.WriteStoredPassword(stored);
     for (const QString &a : answers)
         f.dialogs.inputs.enqueue(a);
 
-    f.app->vote().systemSetPage().BitBtn_ChangePinClick();
+    f.app->mainWindow().systemSetPage().changePassword();
 
     QCOMPARE(f.dialogs.shown.last().kind, QStringLiteral("warning"));
     QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" System "));
@@ -201,15 +201,15 @@ void TestStartup::storedPortPreselects()
     QFETCH(QString, commandLine);
     QFETCH(int, entry);
     AppFixture f;
-    f.app->dataModule().WriteStoredPortName(stored);
-    f.app->state.HostReady = true;
+    f.app->data().WriteStoredPortName(stored);
+    f.app->state().HostReady = true;
     SetCommandLinePort(commandLine);
     const auto forget = qScopeGuard([] { SetCommandLinePort(QString()); });
-    TFormSelectSerial &dlg = f.app->selectSerial();
+    PortDialog &dlg = f.app->portDialog();
     dlg.ShowModal();
     QCOMPARE(dlg.SelectedPort(), entry);
     QCOMPARE(f.link().PortName, entry == 1 ? QStringLiteral("COM2") : QStringLiteral("COM1"));
-    QVERIFY(!f.app->state.HostReady);
+    QVERIFY(!f.app->state().HostReady);
     QVERIFY(!dlg.PortConfirmed);
     QCOMPARE(dlg.windowTitle(), lang("FrmUart", "FrmCaption"));
 }
@@ -237,7 +237,7 @@ void TestStartup::helloReply()
     QFETCH(bool, accepted);
     QFETCH(QStringList, messages);
     AppFixture f;
-    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
+    PortDialog &dlg = ShowPortDialog(f, RunModelName::WorkModel);
 
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
     QCOMPARE(f.host.read(3, 10000), Bytes({0xF0, 0xC0, 0x4F}));
@@ -249,19 +249,19 @@ void TestStartup::helloReply()
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 30000);
 
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")), Texts(messages));
-    QCOMPARE(f.app->state.HostReady, accepted);
+    QCOMPARE(f.app->state().HostReady, accepted);
     QCOMPARE(dlg.HostAnswered, accepted);
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(f.app->welcome().isVisible(), accepted);
+    QCOMPARE(f.app->splash().isVisible(), accepted);
     QCOMPARE(f.app->ended(), !accepted);
     QCOMPARE(f.link().OperationTag(), Tag::DoNothing);
-    QCOMPARE(f.app->dataModule().ReadStoredPortName(), QStringLiteral("COM1"));
+    QCOMPARE(f.app->data().ReadStoredPortName(), QStringLiteral("COM1"));
 }
 
 void TestStartup::noReplyKeepsDialogForAnotherTry()
 {
     AppFixture f;
-    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
+    PortDialog &dlg = ShowPortDialog(f, RunModelName::WorkModel);
 
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
     QCOMPARE(f.host.read(3, 10000), Bytes({0xF0, 0xC0, 0x4F}));
@@ -277,15 +277,15 @@ void TestStartup::noReplyKeepsDialogForAnotherTry()
     QCOMPARE(f.host.read(3, 10000), Bytes({0xF0, 0xC0, 0x4F}));
     dlg.Timer->stop();
     f.host.write(Bytes({0xF0, 0xF1, 0xF3}));
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.HostReady, 30000);
-    QVERIFY(f.app->welcome().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state().HostReady, 30000);
+    QVERIFY(f.app->splash().isVisible());
 }
 
 void TestStartup::testModePassesWithoutPort()
 {
     AppFixture f;
-    f.app->dataModule().WriteStoredPortName(QStringLiteral("COM2"));
-    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::TestModel);
+    f.app->data().WriteStoredPortName(QStringLiteral("COM2"));
+    PortDialog &dlg = ShowPortDialog(f, RunModelName::TestModel);
     dlg.SelectPort(0);
 
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton);
@@ -293,10 +293,10 @@ void TestStartup::testModePassesWithoutPort()
     QVERIFY(!f.link().IsPortOpen());
     QCOMPARE(f.hostReads(300), QByteArray());
     QVERIFY(!dlg.isVisible());
-    QVERIFY(f.app->welcome().isVisible());
+    QVERIFY(f.app->splash().isVisible());
     QVERIFY(!f.app->ended());
     QVERIFY(!dlg.Timer->isActive());
-    QCOMPARE(f.app->dataModule().ReadStoredPortName(), QStringLiteral("COM2"));
+    QCOMPARE(f.app->data().ReadStoredPortName(), QStringLiteral("COM2"));
 }
 
 void TestStartup::noPortChosen_data()
@@ -312,7 +312,7 @@ void TestStartup::noPortChosen()
     QFETCH(QString, runModel);
     QFETCH(bool, dialogStays);
     AppFixture f;
-    TFormSelectSerial &dlg = ShowPortDialog(f, runModel);
+    PortDialog &dlg = ShowPortDialog(f, runModel);
     dlg.SelectPort(-1);
     f.dialogs.clear();
 
@@ -322,7 +322,7 @@ void TestStartup::noPortChosen()
     QCOMPARE(f.hostReads(200), QByteArray());
     QVERIFY(!f.link().IsPortOpen());
     QCOMPARE(dlg.isVisible(), dialogStays);
-    QCOMPARE(f.app->welcome().isVisible(), !dialogStays);
+    QCOMPARE(f.app->splash().isVisible(), !dialogStays);
     QVERIFY(dlg.BitBtn_OK->isEnabled());
     QVERIFY(!f.app->ended());
 }
@@ -330,25 +330,25 @@ void TestStartup::noPortChosen()
 void TestStartup::closingDialogWithoutHostEndsProgram()
 {
     AppFixture f;
-    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
+    PortDialog &dlg = ShowPortDialog(f, RunModelName::WorkModel);
     dlg.SelectPort(1);
     QTest::mouseClick(dlg.BitBtn_OK, Qt::LeftButton); // COM2 has no device here
     dlg.close();
     QVERIFY(f.app->ended());
-    QVERIFY(!f.app->welcome().isVisible());
+    QVERIFY(!f.app->splash().isVisible());
     QVERIFY(!dlg.Timer->isActive());
-    QCOMPARE(f.app->dataModule().ReadStoredPortName(), QStringLiteral("COM2"));
+    QCOMPARE(f.app->data().ReadStoredPortName(), QStringLiteral("COM2"));
 }
 
 void TestStartup::escapeClosesDialogThroughItsCloseSteps()
 {
     AppFixture f;
-    TFormSelectSerial &dlg = ShowPortDialog(f, RunModelName::WorkModel);
+    PortDialog &dlg = ShowPortDialog(f, RunModelName::WorkModel);
     dlg.SelectPort(1);
     QTest::keyClick(&dlg, Qt::Key_Escape);
     QVERIFY(!dlg.isVisible());
     QVERIFY(f.app->ended());
-    QCOMPARE(f.app->dataModule().ReadStoredPortName(), QStringLiteral("COM1"));
+    QCOMPARE(f.app->data().ReadStoredPortName(), QStringLiteral("COM1"));
 }
 
 void TestStartup::versionReport_data()

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "base/Convert.h"
 #include "camera/CameraPage.h"
 
@@ -41,15 +41,15 @@ struct CameraFixture : AppFixture
 
     CameraFixture()
     {
-        app->state.HostReady = true;
+        app->state().HostReady = true;
         link().RunModel = RunModelName::WorkModel;
         QObject::connect(&link(), &HostLink::frameSent,
                          [this](const QByteArray &f) { frames.append(QString::fromLatin1(f.left(2).toHex(' '))); });
-        TFormVote &vote = app->vote();
+        MainWindow &vote = app->mainWindow();
         vote.show();
         vote.ShowPage(CameraTab);
         page = &vote.cameraPage();
-        app->state.UnitCount = 300;
+        app->state().UnitCount = 300;
     }
 
     template<typename T>
@@ -220,7 +220,7 @@ void TestCameraPage::tabShowSelectsStoredIndices()
     WriteIniText(Files::Settings, sys, QStringLiteral("CamTyp"), QStringLiteral("2"));
     WriteIniText(Files::Settings, sys, QStringLiteral("CamBps"), QStringLiteral("5"));
     f.presetMode();
-    f.page->TabSheet_CameraShow();
+    f.page->prepareForShow();
     QCOMPARE(f.page->ComboBox_VidoNum->currentIndex(), 7);
     QCOMPARE(f.page->CmbBx_CamTyp->currentIndex(), 2);
     QCOMPARE(f.page->CmbBx_CamBps->currentIndex(), 5);
@@ -234,8 +234,8 @@ void TestCameraPage::tabShowSelectsStoredIndices()
     WriteIniText(Files::Settings, sys, QStringLiteral("CamTyp"), QStringLiteral("B"));
     WriteIniText(Files::Settings, sys, QStringLiteral("CamBps"), QStringLiteral("3"));
     f.dialogs.clear();
-    f.app->vote().ShowPage(0);
-    f.app->vote().ShowPage(CameraTab);
+    f.app->mainWindow().ShowPage(0);
+    f.app->mainWindow().ShowPage(CameraTab);
     QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
     QCOMPARE(f.page->ComboBox_VidoNum->currentIndex(), 1);
     QCOMPARE(f.page->CmbBx_CamTyp->currentIndex(), 2);
@@ -330,7 +330,7 @@ void TestCameraPage::storePreset()
     CameraPage &p = *f.page;
     f.presetMode();
     // Before any unit was opened the record goes to unit 0.
-    p.Btn_SavePlaceClick();
+    p.savePreset();
     QCOMPARE(preset(0), QStringLiteral("Yes"));
 
     p.Edit_VideoNo->setText(QStringLiteral(" 12 "));
@@ -405,7 +405,7 @@ void TestCameraPage::storeNeedsTheHost()
 {
     CameraFixture f;
     f.presetMode();
-    f.app->state.HostReady = false;
+    f.app->state().HostReady = false;
     f.frames.clear();
     const QString refused = ReadLangText(QStringLiteral("Public"), QStringLiteral("MsgConnectError"));
     for (const char *name : {"Bitn_CameraOpenCell", "Btn_SavPubDot"}) {
@@ -415,7 +415,7 @@ void TestCameraPage::storeNeedsTheHost()
         QCOMPARE(f.dialogs.count(QStringLiteral("question")), 0);
     }
     f.dialogs.clear();
-    f.page->Btn_SavePlaceClick();
+    f.page->savePreset();
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")), QStringList{refused});
     QVERIFY(f.frames.isEmpty());
     QCOMPARE(f.page->PresetUnit(), 0);
@@ -425,7 +425,7 @@ void TestCameraPage::previewAndClear()
 {
     CameraFixture f;
     f.presetMode();
-    f.app->state.UnitCount = 3;
+    f.app->state().UnitCount = 3;
     setPreset(2, "Yes");
     setPreset(4, "Yes"); // beyond the count: not listed
     f.click(QStringLiteral("Btn_ViewCameraSetAdd"));
@@ -433,7 +433,7 @@ void TestCameraPage::previewAndClear()
              QStringList{lang("MsgHadSavDot") + "\n2,  " + "\n\n" + lang("MsgNotSavDot") + "\n1,  3,  "});
 
     // A clear on the host clears every unit's preset, above unit 63 too.
-    f.app->state.UnitCount = 70;
+    f.app->state().UnitCount = 70;
     setPreset(65, "Yes");
     setPreset(70, "Yes");
     f.dialogs.answers.enqueue(false);
@@ -447,7 +447,7 @@ void TestCameraPage::previewAndClear()
     QVERIFY(f.dialogs.texts(QStringLiteral("message")).value(0).startsWith(lang("MsgHadSavDot") + "\n\n\n"));
 
     // A wrapped count (a unit count of -7 read as 65529) never runs past 500.
-    f.app->state.UnitCount = 65529;
+    f.app->state().UnitCount = 65529;
     f.click(QStringLiteral("Btn_ClearCameraDot"));
     QCOMPARE(preset(500), QStringLiteral("No"));
     QCOMPARE(preset(501), QString());

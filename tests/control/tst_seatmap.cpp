@@ -2,9 +2,9 @@
 #include "WaitUntil.h"
 
 #include "widgets/Cursor.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "control/SystemSetPage.h"
-#include "control/TFrm_MeetingPlace.h"
+#include "control/SeatMapWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -43,21 +43,21 @@ QByteArray AllOnLine(int units)
 // (command, value) in hex.
 struct MapFixture : AppFixture
 {
-    TFrm_MeetingPlace *map = nullptr;
+    SeatMapWindow *map = nullptr;
     QStringList frames;
 
     // The start-up bar takes 200 ticks: the clock runs ten times faster here.
     explicit MapFixture(int units = 40, int chairmen = 1)
         : AppFixture(0.1)
     {
-        app->state.HostReady = true;
-        app->state.ChairmanCount = quint16(chairmen);
+        app->state().HostReady = true;
+        app->state().ChairmanCount = quint16(chairmen);
         link().RunModel = RunModelName::WorkModel;
         setting("SysMuch", QString::number(units));
         setting("UseSeat", QStringLiteral("0"));
         QObject::connect(&link(), &HostLink::frameSent,
                          [this](const QByteArray &f) { frames.append(QString::fromLatin1(f.left(2).toHex(' '))); });
-        map = &app->meetingPlace();
+        map = &app->seatMap();
     }
     ~MapFixture() { map->hide(); }
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
 void TestSeatMap::lineCheckAnswerMarksOffline()
 {
     MapFixture f(4);
-    f.app->state.LanguageCode = QStringLiteral("1");
+    f.app->state().LanguageCode = QStringLiteral("1");
     f.map->resize(800, 600);
     f.map->show();
     QCOMPARE(f.map->Label_Status->text(), lang("LbState"));
@@ -148,7 +148,7 @@ void TestSeatMap::lineCheckAnswerMarksOffline()
     QCOMPARE(f.coloured(), QStringLiteral("3:black"));
     QVERIFY(!f.map->Label_InitBar->isVisible());
     QVERIFY(!BusyCursorShown());
-    QCOMPARE(f.map->MapPhase, TFrm_MeetingPlace::PhaseReports);
+    QCOMPARE(f.map->MapPhase, SeatMapWindow::PhaseReports);
 
     // Off line: refused by open and close, colour kept.
     f.frames.clear();
@@ -428,9 +428,9 @@ void TestSeatMap::unitsAbove250()
 void TestSeatMap::opensFromTheControlPage()
 {
     MapFixture f(10);
-    f.app->vote().show();
-    f.app->vote().ShowPage(4);
-    QPushButton *button = f.app->vote().systemSetPage().Btn_OpenGrndFrm;
+    f.app->mainWindow().show();
+    f.app->mainWindow().ShowPage(4);
+    QPushButton *button = f.app->mainWindow().systemSetPage().Btn_OpenGrndFrm;
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(f.map->isVisible());
@@ -481,10 +481,10 @@ void TestSeatMap::unitCountNotANumberKeepsTheMapClosed()
 {
     MapFixture f(10);
     MapFixture::setting("SysMuch", QStringLiteral("4O"));
-    f.app->state.SystemTabShown = true; // no state query of its own
-    f.app->vote().show();
-    f.app->vote().ShowPage(4);
-    QPushButton *button = f.app->vote().systemSetPage().Btn_OpenGrndFrm;
+    f.app->state().SystemTabShown = true; // no state query of its own
+    f.app->mainWindow().show();
+    f.app->mainWindow().ShowPage(4);
+    QPushButton *button = f.app->mainWindow().systemSetPage().Btn_OpenGrndFrm;
     f.frames.clear();
     f.dialogs.clear();
     const bool busyBefore = BusyCursorShown();

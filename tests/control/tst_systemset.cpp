@@ -3,10 +3,10 @@
 
 #include "widgets/Cursor.h"
 #include "widgets/RadioGroup.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "control/SystemSetPage.h"
-#include "control/TFrm_advance.h"
+#include "control/HubDialog.h"
 #include "link/HostFrame.h"
 #include "proceedings/LineCheckPage.h"
 #include "proceedings/SignInPage.h"
@@ -63,13 +63,13 @@ QStringList Sent(const QSignalSpy &spy)
 struct Page
 {
     AppFixture f;
-    TFormVote &vote;
+    MainWindow &vote;
     SystemSetPage &page;
     QSignalSpy frames;
 
     explicit Page(double scale = 0.25, bool hostReady = true)
         : f(scale)
-        , vote(f.app->vote())
+        , vote(f.app->mainWindow())
         , page(vote.systemSetPage())
         , frames(&f.link(), &HostLink::frameSent)
     {
@@ -77,7 +77,7 @@ struct Page
             f.connectHost();
         vote.show();
         // The first-show query has its own test.
-        f.app->state.SystemTabShown = true;
+        f.app->state().SystemTabShown = true;
     }
     // The page as the operator reaches it through the menu, after the
     // restored levels went out: the frames of the action follow.
@@ -85,7 +85,7 @@ struct Page
     {
         const qsizetype before = frames.size();
         vote.ShowPage(4);
-        QVERIFY(QTest::qWaitFor([this] { return !vote.Timer_Tone->isActive(); }, 30000));
+        QVERIFY(QTest::qWaitFor([this] { return !vote.systemSetPage().Timer_Tone->isActive(); }, 30000));
         // The restored levels are on their way: take all of them off the
         // wire, however late a busy machine delivers them.
         const qsizetype restored = frames.size() - before;
@@ -212,7 +212,7 @@ void TestSystemSet::framesAndKeys()
     QFETCH(QString, warning);
     Page p;
     SystemSetPage &s = p.page;
-    p.f.app->state.UnitCount = 40;
+    p.f.app->state().UnitCount = 40;
     p.showTab();
     QPushButton *button = nullptr;
     // Buttons that disable themselves while their frame goes out.
@@ -286,10 +286,10 @@ void TestSystemSet::framesAndKeys()
     }
     QCOMPARE(p.f.host.read(wire.size(), 10000), wire);
     if (action == "chair" && !frames.isEmpty())
-        QCOMPARE(int(p.f.app->state.ChairmanCount), entry.toInt() + 1);
+        QCOMPARE(int(p.f.app->state().ChairmanCount), entry.toInt() + 1);
     if (action == "count" && !frames.isEmpty()) {
-        QCOMPARE(int(p.f.app->state.UnitCount), entry.trimmed().toInt());
-        QCOMPARE(p.f.app->state.ExpectedCount, p.f.app->state.UnitCount);
+        QCOMPARE(int(p.f.app->state().UnitCount), entry.trimmed().toInt());
+        QCOMPARE(p.f.app->state().ExpectedCount, p.f.app->state().UnitCount);
     }
 }
 
@@ -312,7 +312,7 @@ void TestSystemSet::plusAndMinus()
     QFETCH(QString, entry);
     QFETCH(bool, plus);
     Page p;
-    p.f.app->state.UnitCount = 40;
+    p.f.app->state().UnitCount = 40;
     p.showTab();
     p.page.Edit_CellNum->setText(entry);
     p.click(plus ? p.page.suiButton1 : p.page.suiButton3);
@@ -339,7 +339,7 @@ void TestSystemSet::noFrameWithoutConfirmation()
     QFETCH(QString, button);
     QFETCH(QString, question);
     Page p;
-    p.f.app->state.LanguageCode = QStringLiteral("2");
+    p.f.app->state().LanguageCode = QStringLiteral("2");
     p.showTab();
     p.f.dialogs.answers.enqueue(false);
     p.click(p.page.findChild<QPushButton *>(button));
@@ -352,7 +352,7 @@ void TestSystemSet::resetRestoresTheProceedingsButtons()
 {
     Page p;
     p.showTab();
-    p.f.app->state.VotingActive = 1;
+    p.f.app->state().VotingActive = 1;
     LineCheckPage &lc = p.vote.lineCheckPage();
     SignInPage &si = p.vote.signInPage();
     lc.BitBtn_LineChk->setEnabled(false);
@@ -364,7 +364,7 @@ void TestSystemSet::resetRestoresTheProceedingsButtons()
     p.click(p.page.Bitn_SysRest);
     QCOMPARE(Sent(p.frames), QStringList{"F8 E0"});
     QVERIFY(resetButtonOffWhileSending);
-    QCOMPARE(p.f.app->state.VotingActive, 0);
+    QCOMPARE(p.f.app->state().VotingActive, 0);
     // Those pages are not shown: their own state of each button counts.
     QVERIFY(lc.Btn_RstCell->isEnabledTo(&lc));
     QVERIFY(lc.BitBtn_LineChk->isEnabledTo(&lc));
@@ -414,8 +414,8 @@ void TestSystemSet::renumberingPassword()
     QFETCH(QString, language);
     QFETCH(bool, passes);
     Page p;
-    p.f.app->dataModule().WriteStoredPassword(stored);
-    p.f.app->state.LanguageCode = language;
+    p.f.app->data().WriteStoredPassword(stored);
+    p.f.app->state().LanguageCode = language;
     p.showTab();
     p.f.dialogs.inputs.enqueue(typed);
     p.f.dialogs.inputs.enqueue(QStringLiteral("7"));
@@ -438,7 +438,7 @@ void TestSystemSet::renumberingPassword()
         QVERIFY(p.frames.isEmpty());
     }
     // The stored password is never replaced by what was typed.
-    QVERIFY(p.f.app->dataModule().PasswordMatches(stored));
+    QVERIFY(p.f.app->data().PasswordMatches(stored));
 }
 
 // ------------------------------------------------------------------- levels
@@ -495,14 +495,14 @@ void TestSystemSet::tabShowRestoresAndQueriesOnce()
     WriteIniText(Files::Settings, "SysSet", "TalkViewEnb", "0");
     WriteIniText(Files::Settings, "SysSet", "ChairNumChangeEnb", "0");
     WriteIniText(Files::Settings, "SysSet", "AutoSpkLeve", "50");
-    p.f.app->state.SystemTabShown = false;
+    p.f.app->state().SystemTabShown = false;
     p.vote.ShowPage(4);
     SystemSetPage &s = p.page;
     QCOMPARE(s.TrackBar_Treble->value(), 12);
     QCOMPARE(s.TrackBar_AutoLeve->value(), 50);
     QCOMPARE(s.TrackBar_LineIn->value(), 40);
     QCOMPARE(s.ComboBox_SetChairNum->currentIndex(), 2);
-    QCOMPARE(int(p.f.app->state.ChairmanCount), 3);
+    QCOMPARE(int(p.f.app->state().ChairmanCount), 3);
     QVERIFY(!s.ComboBox_SetChairNum->isEnabled());
     QVERIFY(!s.suiBtn_CardEnb->isEnabled());
     QVERIFY(s.suiBtn_CardDis->isEnabled());
@@ -513,7 +513,7 @@ void TestSystemSet::tabShowRestoresAndQueriesOnce()
     QCOMPARE(p.f.link().OperationTag(), Tag::CheckSysSet);
     QVERIFY(!s.Btn_ViewModeState->isEnabled());
     QCOMPARE(s.reportLine(7), lang("MsgStateNotOK"));
-    QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
+    QTRY_VERIFY(!p.vote.systemSetPage().Timer_Tone->isActive());
     QCOMPARE(Sent(p.frames).first(), QStringLiteral("E0 E0"));
     // The restored levels went through the level timer: the last one changed
     // is sent, once the query has ended (here by its time-out).
@@ -525,7 +525,7 @@ void TestSystemSet::tabShowRestoresAndQueriesOnce()
     p.frames.clear();
     p.vote.ShowPage(0);
     p.vote.ShowPage(4);
-    QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
+    QTRY_VERIFY(!p.vote.systemSetPage().Timer_Tone->isActive());
     QVERIFY(!Sent(p.frames).contains(QStringLiteral("E0 E0")));
 }
 
@@ -548,7 +548,7 @@ void TestSystemSet::badStoredNumbersGiveOneErrorAndTheTabWorks()
     WriteIniText(Files::Settings, "SysSet", "Mediant", "14");
     WriteIniText(Files::Settings, "SysSet", "ChairNum", "x");
     WriteIniText(Files::Settings, "SysSet", "ChairNumChangeEnb", "1");
-    p.f.app->state.ChairmanCount = 2;
+    p.f.app->state().ChairmanCount = 2;
     Paints painted(&p.page);
     p.vote.ShowPage(4);
     // Not over a blank page: the box waits for the tab's paint.
@@ -563,10 +563,10 @@ void TestSystemSet::badStoredNumbersGiveOneErrorAndTheTabWorks()
                       .join(QStringLiteral("\n\n")));
     QVERIFY2(box.startsWith(opening), qPrintable(box));
     QVERIFY(box.contains(QStringLiteral("ChSet.mdb")));
-    QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
+    QTRY_VERIFY(!p.vote.systemSetPage().Timer_Tone->isActive());
     QCOMPARE(p.f.dialogs.count(QStringLiteral("error")), 1);
     QCOMPARE(p.page.TrackBar_Mediant->value(), 14);
-    QCOMPARE(int(p.f.app->state.ChairmanCount), 2);
+    QCOMPARE(int(p.f.app->state().ChairmanCount), 2);
     QVERIFY(p.page.ComboBox_SetChairNum->isEnabled());
     // The tab goes on working.
     p.page.Edit_CellNum->setText(QStringLiteral("5"));
@@ -579,13 +579,13 @@ void TestSystemSet::hostChairmenOutliveTheNextShow()
     Page p;
     WriteIniText(Files::Settings, "SysSet", "ChairNum", "3");
     p.showTab();
-    QCOMPARE(int(p.f.app->state.ChairmanCount), 3);
+    QCOMPARE(int(p.f.app->state().ChairmanCount), 3);
     p.reply(Reply(35, {{15, 0x31}}));
-    QCOMPARE(int(p.f.app->state.ChairmanCount), 1);
+    QCOMPARE(int(p.f.app->state().ChairmanCount), 1);
     QCOMPARE(setting("ChairNum"), QStringLiteral("1"));
     p.vote.ShowPage(0);
     p.showTab();
-    QCOMPARE(int(p.f.app->state.ChairmanCount), 1);
+    QCOMPARE(int(p.f.app->state().ChairmanCount), 1);
     QCOMPARE(p.page.ComboBox_SetChairNum->currentIndex(), 0);
 }
 
@@ -616,10 +616,10 @@ void TestSystemSet::textsFollowTheLanguage()
     // The automatic setup's lines.
     s.Edit_CellNum->setText(QStringLiteral("Set"));
     p.click(s.Bitn_OpenCell);
-    p.vote.Timer_Auto_Init_Set->stop();
+    p.vote.systemSetPage().Timer_Auto_Init_Set->stop();
     QCOMPARE(s.reportLine(1), lang("MsgSetupRunning"));
     QCOMPARE(s.reportLine(3), lang("MsgSetupFirst"));
-    s.Timer_Auto_Init_SetTimer();
+    s.onAutoSetupTick();
     QCOMPARE(s.reportLine(3), QStringLiteral("Step 1: reset the system"));
     SetBusyCursor(false);
 }
@@ -683,11 +683,11 @@ void TestSystemSet::stateReply()
     s.ComboBox_SetSpkMuch->setCurrentIndex(1);
     s.ComboBox_SetMuteTime->setCurrentIndex(1);
     s.ComboBox_SetChairNum->setCurrentIndex(4);
-    p.f.app->state.ChairmanCount = 5;
-    TFrm_advance &hub = p.f.app->advance();
+    p.f.app->state().ChairmanCount = 5;
+    HubDialog &hub = p.f.app->hubDialog();
     for (int i = 0; i < 4; ++i)
         hub.findChild<QLineEdit *>(QStringLiteral("Edit_M%1").arg(i + 1))->setText(QString::number(i + 1));
-    p.f.app->state.HostReady = false;
+    p.f.app->state().HostReady = false;
     p.click(s.Btn_ViewModeState);
     QCOMPARE(Sent(p.frames), QStringList{"E0 E0"});
     QVERIFY(BusyCursorShown());
@@ -706,7 +706,7 @@ void TestSystemSet::stateReply()
     QTEST(s.ComboBox_SetSpkMuch->currentIndex(), "mics");
     QTEST(s.ComboBox_SetMuteTime->currentIndex(), "closeTime");
     QTEST(s.ComboBox_SetChairNum->currentIndex(), "chairList");
-    QTEST(int(p.f.app->state.ChairmanCount), "chairmen");
+    QTEST(int(p.f.app->state().ChairmanCount), "chairmen");
     // The count the host reports is the one the next show restores.
     QFETCH(int, chairmen);
     QCOMPARE(setting("ChairNum"), chairmen != 5 ? QString::number(chairmen) : storedChairmen);
@@ -716,20 +716,20 @@ void TestSystemSet::stateReply()
     for (const QString &h : hubs)
         total += h.toInt();
     QCOMPARE(hub.Edit_Mtotal->text(), QString::number(total));
-    QVERIFY(p.f.app->state.HostReady);
+    QVERIFY(p.f.app->state().HostReady);
     QCOMPARE(p.f.link().OperationTag(), Tag::DoNothing);
     QVERIFY(s.Btn_ViewModeState->isEnabled());
     QVERIFY(!BusyCursorShown());
-    QVERIFY(!p.vote.Timer_ChkSysSet->isActive());
+    QVERIFY(!p.vote.systemSetPage().Timer_ChkSysSet->isActive());
 }
 
 void TestSystemSet::stateReplyMovesBarsThroughTheLevelTimer()
 {
     Page p;
     p.showTab();
-    QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
+    QTRY_VERIFY(!p.vote.systemSetPage().Timer_Tone->isActive());
     p.page.TrackBar_Volume->setValue(30);
-    QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
+    QTRY_VERIFY(!p.vote.systemSetPage().Timer_Tone->isActive());
     p.frames.clear();
     // Bars 9..11 only; 41 is out of range and leaves the middle bar.
     p.reply(Reply(12, {{9, 4}, {10, 41}, {11, 40}}));
@@ -775,26 +775,26 @@ void TestSystemSet::automaticSetup()
 {
     Page p(0.1);
     p.showTab();
-    QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
+    QTRY_VERIFY(!p.vote.systemSetPage().Timer_Tone->isActive());
     // Bars already at the setup's value: those steps send nothing.
     p.page.TrackBar_Treble->setValue(33);
     p.page.TrackBar_Phone->setValue(20);
-    QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
+    QTRY_VERIFY(!p.vote.systemSetPage().Timer_Tone->isActive());
     p.frames.clear();
     QStringList texts;
-    QObject::connect(p.vote.Timer_Auto_Init_Set, &QTimer::timeout, &p.page,
+    QObject::connect(p.vote.systemSetPage().Timer_Auto_Init_Set, &QTimer::timeout, &p.page,
                      [&] { texts << p.page.reportLine(3); });
 
     p.page.Edit_CellNum->setText(QStringLiteral("Set"));
     p.click(p.page.Bitn_OpenCell);
-    QVERIFY(p.vote.Timer_Auto_Init_Set->isActive());
+    QVERIFY(p.vote.systemSetPage().Timer_Auto_Init_Set->isActive());
     QVERIFY(BusyCursorShown());
     QCOMPARE(p.page.reportLine(1), QStringLiteral(" 系统自动设置中,请稍后... "));
     QCOMPARE(p.page.reportLine(3), QStringLiteral(" 步骤一: "));
     QVERIFY(p.frames.isEmpty());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!p.vote.Timer_Auto_Init_Set->isActive(), Timing::interval(36000) + 5000);
-    QTRY_VERIFY(!p.vote.Timer_Tone->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!p.vote.systemSetPage().Timer_Auto_Init_Set->isActive(), Timing::interval(36000) + 5000);
+    QTRY_VERIFY(!p.vote.systemSetPage().Timer_Tone->isActive());
     QCOMPARE(Sent(p.frames), (QStringList{"F8 E0", "C0 23", "F0 9E", "FE 0F", "F0 FE", "80 83", "80 98", "80 9C",
                                           "80 31", "F0 86", "F0 80", "F2 76", "F2 A9", "E4 12", "F2 12"}));
     QStringList steps;
@@ -814,14 +814,14 @@ void TestSystemSet::automaticSetup()
     QCOMPARE(setting("VolumeMain"), QStringLiteral("35"));
     // Step 9 left one chairman, and so does the next show of the tab.
     QCOMPARE(setting("ChairNum"), QStringLiteral("1"));
-    QCOMPARE(int(p.f.app->state.ChairmanCount), 1);
+    QCOMPARE(int(p.f.app->state().ChairmanCount), 1);
     QVERIFY(!BusyCursorShown());
     QCOMPARE(p.page.TrackBar_Phone->value(), 20);
     // The counter starts again for the next run.
     p.frames.clear();
     p.click(p.page.Bitn_OpenCell);
     QTRY_COMPARE_WITH_TIMEOUT(Sent(p.frames), QStringList{"F8 E0"}, Timing::interval(1000) + 2000);
-    p.vote.Timer_Auto_Init_Set->stop();
+    p.vote.systemSetPage().Timer_Auto_Init_Set->stop();
 }
 
 // ---------------------------------------------------------------------- hub
@@ -856,7 +856,7 @@ void TestSystemSet::hubTotalAndSet()
     Page p;
     p.showTab();
     p.click(p.page.suiBtn_Advance);
-    TFrm_advance &hub = p.f.app->advance();
+    HubDialog &hub = p.f.app->hubDialog();
     QVERIFY(hub.isVisible());
     QVERIFY(hub.isModal());
     QLineEdit *edits[] = {hub.Edit_M1, hub.Edit_M2, hub.Edit_M3, hub.Edit_M4};
@@ -885,7 +885,7 @@ void TestSystemSet::hubTotalAndSet()
 void TestSystemSet::hubFieldsFromALongReplyAndGet()
 {
     Page p;
-    TFrm_advance &hub = p.f.app->advance();
+    HubDialog &hub = p.f.app->hubDialog();
     // The dialog need not be open to receive the counts.
     p.reply(Reply(35, {{31, 10}, {32, 20}}));
     QCOMPARE(hub.Edit_M1->text(), QStringLiteral("10"));

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "delegates/NameList.h"
-#include "delegates/TFrm_CellList.h"
+#include "delegates/NameListWindow.h"
 #include "link/HostFrame.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/SignInPage.h"
@@ -81,12 +81,12 @@ void TestCellList::showInBothModes()
     QFETCH(int, rows);
     AppFixture f;
     f.data.write(QStringLiteral("NamList.mdb"), nameFile(7, 3));
-    TFrm_CellList &w = f.app->cellList();
-    QPushButton *opener = candidate ? f.app->vote().filePage().Btn_CallSeleListFrm
-                                    : f.app->vote().signInPage().Btn_CellList;
-    f.app->vote().show();
-    f.app->vote().ShowPage(candidate ? 2 : 1);
-    f.app->state.SignedInCount = 12;
+    NameListWindow &w = f.app->nameList();
+    QPushButton *opener = candidate ? f.app->mainWindow().filePage().Btn_CallSeleListFrm
+                                    : f.app->mainWindow().signInPage().Btn_CellList;
+    f.app->mainWindow().show();
+    f.app->mainWindow().ShowPage(candidate ? 2 : 1);
+    f.app->state().SignedInCount = 12;
     opener->click();
     QVERIFY(w.isVisible());
     QCOMPARE(w.CandidateMode, candidate);
@@ -132,11 +132,11 @@ void TestCellList::listNumWithinItsLimit()
     file.replace(candidate ? "[SeleListName-A]\r\nNum=3" : "[CellListName-A]\r\nNum=7",
                  (candidate ? "[SeleListName-A]\r\nNum=" : "[CellListName-A]\r\nNum=") + num);
     f.data.write(QStringLiteral("NamList.mdb"), file);
-    TFrm_CellList &w = f.app->cellList();
-    f.app->vote().show();
-    f.app->vote().ShowPage(candidate ? 2 : 1);
+    NameListWindow &w = f.app->nameList();
+    f.app->mainWindow().show();
+    f.app->mainWindow().ShowPage(candidate ? 2 : 1);
     f.dialogs.clear();
-    (candidate ? f.app->vote().filePage().Btn_CallSeleListFrm : f.app->vote().signInPage().Btn_CellList)->click();
+    (candidate ? f.app->mainWindow().filePage().Btn_CallSeleListFrm : f.app->mainWindow().signInPage().Btn_CellList)->click();
     QVERIFY(w.isVisible());
     QCOMPARE(w.ValueListEditor->RowCount(), rows + 1);
     QCOMPARE(f.dialogs.count(QStringLiteral("error")), 0);
@@ -169,7 +169,7 @@ void TestCellList::chooseList()
     AppFixture f;
     const QByteArray before = nameFile(3, 2);
     f.data.write(QStringLiteral("NamList.mdb"), before);
-    TFrm_CellList &w = f.app->cellList();
+    NameListWindow &w = f.app->nameList();
     w.ShowList(candidate);
     w.ComboBox_NamList->setCurrentIndex(index);
     w.Btn_SelNamList->click();
@@ -213,9 +213,9 @@ void TestCellList::countButtons()
     f.connectHost();
     const QString key = expected ? QStringLiteral("MustCome") : QStringLiteral("HadCome");
     const QString storedBefore = ReadIniText(Files::Settings, QStringLiteral("SysSet"), key);
-    f.app->state.ExpectedCount = 40;
-    f.app->state.SignedInCount = 7;
-    TFrm_CellList &w = f.app->cellList();
+    f.app->state().ExpectedCount = 40;
+    f.app->state().SignedInCount = 7;
+    NameListWindow &w = f.app->nameList();
     w.ShowList(false);
     (expected ? w.Edit_MustCome : w.Edit_SignInCome)->setText(text);
     QElapsedTimer clock;
@@ -226,15 +226,15 @@ void TestCellList::countButtons()
                  QStringList{expected ? lang("MsgSetComeErr") : lang("MsgSetSignInErr")});
         QCOMPARE(f.hostReads(), QByteArray());
         QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), key), storedBefore);
-        QCOMPARE(f.app->state.ExpectedCount, quint16(40));
+        QCOMPARE(f.app->state().ExpectedCount, quint16(40));
         return;
     }
     // The handler waits the (scaled) 500 ms between the frames before it returns.
     QVERIFY(clock.elapsed() >= Timing::interval(500) - 5);
     QCOMPARE(f.host.read(6, 10000), sent);
     QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), key), text);
-    QCOMPARE(f.app->state.ExpectedCount, quint16(expected ? text.toInt() : 40));
-    QCOMPARE(f.app->state.SignedInCount, quint16(7));
+    QCOMPARE(f.app->state().ExpectedCount, quint16(expected ? text.toInt() : 40));
+    QCOMPARE(f.app->state().SignedInCount, quint16(7));
 }
 
 void TestCellList::addUpToTheLimit_data()
@@ -256,7 +256,7 @@ void TestCellList::addUpToTheLimit()
     QFETCH(bool, accepted);
     AppFixture f;
     f.data.write(QStringLiteral("NamList.mdb"), candidate ? nameFile(1, before) : nameFile(before, 1));
-    TFrm_CellList &w = f.app->cellList();
+    NameListWindow &w = f.app->nameList();
     w.ShowList(candidate);
     w.Edit_NamAdd->setText(QStringLiteral("  新人  "));
     w.Bitn_NamAdd->click();
@@ -280,7 +280,7 @@ void TestCellList::deleteAllThenAddKeepsOlderKeys()
 {
     AppFixture f;
     f.data.write(QStringLiteral("NamList.mdb"), nameFile(4, 0));
-    TFrm_CellList &w = f.app->cellList();
+    NameListWindow &w = f.app->nameList();
     w.ShowList(false);
     f.dialogs.answers.enqueue(false);
     w.Bitn_ClrAllCell->click(); // No: nothing happens
@@ -305,7 +305,7 @@ void TestCellList::candidateModeWithoutListRefusesToAdd()
 {
     AppFixture f;
     f.data.write(QStringLiteral("NamList.mdb"), nameFile(2, 0, "CellNamList=CellListName-A\r\n"));
-    TFrm_CellList &w = f.app->cellList();
+    NameListWindow &w = f.app->nameList();
     w.ShowList(true);
     QCOMPARE(w.ListKind, quint8(0));
     QCOMPARE(w.ListSection, QStringLiteral("CellListName-A"));
@@ -328,7 +328,7 @@ void TestCellList::renameAndDeleteLast()
 {
     AppFixture f;
     f.data.write(QStringLiteral("NamList.mdb"), nameFile(3, 0));
-    TFrm_CellList &w = f.app->cellList();
+    NameListWindow &w = f.app->nameList();
     w.ShowList(false);
     QTest::mouseClick(w.ValueListEditor->viewport(), Qt::LeftButton, {},
                       w.ValueListEditor->visualRect(w.ValueListEditor->model()->index(1, 1)).center());
@@ -365,7 +365,7 @@ void TestCellList::longNameIsCutAtWholeCharacters()
 {
     AppFixture f;
     f.data.write(QStringLiteral("NamList.mdb"), nameFile(0, 0));
-    TFrm_CellList &w = f.app->cellList();
+    NameListWindow &w = f.app->nameList();
     w.ShowList(false);
     for (const QChar c : QStringLiteral("一二三四五六七八九十壹"))
         w.Edit_NamAdd->insert(QString(c)); // as typed, one character at a time
@@ -379,7 +379,7 @@ void TestCellList::nameSwitchesAreStored()
 {
     AppFixture f;
     f.data.write(QStringLiteral("NamList.mdb"), nameFile(1, 1));
-    TFrm_CellList &w = f.app->cellList();
+    NameListWindow &w = f.app->nameList();
     w.ShowList(false);
     w.CheckBox_SignNameEnb->click();
     QCOMPARE(names("NameEnb", "SignInNameEnb"), QStringLiteral("0"));
@@ -394,10 +394,10 @@ void TestCellList::loadCandidateNamesFillsSharedState()
 {
     AppFixture f;
     f.data.write(QStringLiteral("NamList.mdb"), nameFile(1, 2));
-    QVERIFY(f.app->cellList().LoadCandidateNames());
-    QCOMPARE(f.app->state.CandidateNames[0], QStringLiteral("2"));
-    QCOMPARE(f.app->state.CandidateNames[2], QStringLiteral("C2"));
-    QCOMPARE(f.app->state.CandidateNames[3], QString());
+    QVERIFY(f.app->nameList().LoadCandidateNames());
+    QCOMPARE(f.app->state().CandidateNames[0], QStringLiteral("2"));
+    QCOMPARE(f.app->state().CandidateNames[2], QStringLiteral("C2"));
+    QCOMPARE(f.app->state().CandidateNames[3], QString());
 }
 
 QTEST_MAIN(TestCellList)

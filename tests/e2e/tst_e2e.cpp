@@ -2,13 +2,13 @@
 #include "E2eStartUp.h"
 
 #include "widgets/StringGrid.h"
-#include "app/TFormPassWord.h"
-#include "app/TFormVote.h"
-#include "app/TFormWelcom.h"
+#include "app/LoginDialog.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 #include "app/TessaroApplication.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "app/TFormSelectSerial.h"
+#include "app/PortDialog.h"
 #include "proceedings/LineCheckPage.h"
 
 #include <QLabel>
@@ -41,7 +41,7 @@ void TestEndToEnd::loginPortSplashAndLineCheck()
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("12")});
     f.sim("offline 3,11");
     startUp(f);
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     QCOMPARE(vote.pageControl()->currentIndex(), 0);
 
     QTest::mouseClick(vote.findChild<QPushButton *>(QStringLiteral("BitBtn_LineChk")), Qt::LeftButton);
@@ -64,7 +64,7 @@ void TestEndToEnd::versionReportFromTheHost()
     E2eFixture f({QStringLiteral("--version-bytes"), QStringLiteral("11.9.15.1.2.0.0.3.4.4.0.1.9.8.7.6")});
     startUp(f);
     f.dialogs.clear();
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.ShowPage(7);
     auto *picture = vote.findChild<QLabel *>(QStringLiteral("Image_About"));
     QTest::mouseDClick(picture, Qt::LeftButton);

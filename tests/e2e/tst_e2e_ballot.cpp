@@ -1,12 +1,12 @@
 #include "E2eStartUp.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "link/HostLink.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/SignInPage.h"
 #include "proceedings/VotePage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 #include "store/DataModule.h"
 
 #include <QAction>
@@ -45,13 +45,13 @@ void TestEndToEndBallot::ready(E2eFixture &f, int signedIn)
 {
     E2eStartUp(f);
     E2eSignIn(f, signedIn);
-    QCOMPARE(int(f.app->state.SignedInCount), signedIn);
-    f.app->vote().findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
+    QCOMPARE(int(f.app->state().SignedInCount), signedIn);
+    f.app->mainWindow().findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
 }
 
 void TestEndToEndBallot::startBallot(E2eFixture &f, int type, bool refresh)
 {
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     FilePage &file = vote.filePage();
     file.RichEdit_FileName->setPlainText(QStringLiteral("E2E 提案 %1").arg(type));
     file.ComboBox_FileMode->setCurrentIndex(type);
@@ -67,7 +67,7 @@ void TestEndToEndBallot::startBallot(E2eFixture &f, int type, bool refresh)
 
 void TestEndToEndBallot::stopAndWaitForResult(E2eFixture &f)
 {
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 30000);
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_VoteStart->isEnabled() && page.RefreshMode == 0
@@ -77,8 +77,8 @@ void TestEndToEndBallot::stopAndWaitForResult(E2eFixture &f)
 
 QString TestEndToEndBallot::stored(E2eFixture &f, const char *field)
 {
-    TFormDataModule &db = f.app->dataModule();
-    db.FindProposal(f.app->vote().votePage().BallotProposal);
+    DataModule &db = f.app->data();
+    db.FindProposal(f.app->mainWindow().votePage().BallotProposal);
     const TableCursor &t = db.voteFile();
     return t.fieldIsNull(QString::fromLatin1(field)) ? QString() : t.fieldAsText(QString::fromLatin1(field));
 }
@@ -92,12 +92,12 @@ void TestEndToEndBallot::voteWithVerdict()
     f.sim("press 7-8 against");
     f.sim("press 9 abstain");
     stopAndWaitForResult(f);
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     const QString text = page.RichEdit_ResultView->toPlainText();
     QCOMPARE(page.BallotCounts, (std::array<int, 4>{6, 2, 1, 3}));
     QVERIFY2(text.contains(QStringLiteral("6 票")), qPrintable(text));
     QVERIFY(text.endsWith(QStringLiteral("\n") + ReadLangText(QStringLiteral("PageVote"), QStringLiteral("MsgVotePass"))));
-    QCOMPARE(f.app->view().RichEdit_View->toPlainText(), text);
+    QCOMPARE(f.app->audience().RichEdit_View->toPlainText(), text);
     QCOMPARE(stored(f, "VoteYesOrNo"), QStringLiteral("Yes"));
     QCOMPARE((QStringList{stored(f, "ResultD1"), stored(f, "ResultD2"), stored(f, "ResultD3"), stored(f, "NoPress")}),
              (QStringList{"6", "2", "1", "3"}));
@@ -119,7 +119,7 @@ void TestEndToEndBallot::electionWithCandidateNames()
     f.sim("elect 1-3 3");
     f.sim("elect 6-7 2");
     stopAndWaitForResult(f);
-    const QString text = f.app->vote().votePage().RichEdit_ResultView->toPlainText();
+    const QString text = f.app->mainWindow().votePage().RichEdit_ResultView->toPlainText();
     QVERIFY2(text.endsWith(QStringLiteral("\n甲: 5 票 \n乙: 2 票 \n丙: 3 票")), qPrintable(text));
     QCOMPARE((QStringList{stored(f, "ResultD1"), stored(f, "ResultD2"), stored(f, "ResultD3"), stored(f, "WaitNameEnb"),
                           stored(f, "WaitName2")}),
@@ -134,7 +134,7 @@ void TestEndToEndBallot::grading()
     f.sim("grade 1-2 100");
     f.sim("grade 3 50");
     stopAndWaitForResult(f);
-    const QString text = f.app->vote().votePage().RichEdit_ResultView->toPlainText();
+    const QString text = f.app->mainWindow().votePage().RichEdit_ResultView->toPlainText();
     QVERIFY2(text.endsWith(QStringLiteral("83.3分")), qPrintable(text));
     QCOMPARE((QStringList{stored(f, "ResultD1"), stored(f, "ResultD2")}), (QStringList{"83", "3"}));
 }
@@ -144,7 +144,7 @@ void TestEndToEndBallot::appraisalWithAutomaticRefresh()
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("8")});
     ready(f, 8);
     startBallot(f, 6, true);
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     QCOMPARE(page.RefreshMode, 2);
     f.sim("appraise 1-3 satisfied");
     // A poll reply is stored at once: the proposal counts as balloted.
@@ -159,7 +159,7 @@ void TestEndToEndBallot::appraisalWithAutomaticRefresh()
              (QStringList{"3", "2", "1", "2"}));
     QVERIFY(page.RichEdit_ResultView->toPlainText().contains(
         ReadLangText(QStringLiteral("PageVote"), QStringLiteral("MsgPingYiResult"))));
-    QCOMPARE(f.app->dataModule().BallotHistory(page.BallotProposal).size(), 1);
+    QCOMPARE(f.app->data().BallotHistory(page.BallotProposal).size(), 1);
 }
 
 void TestEndToEndBallot::voteRunTwiceKeepsBothResults()
@@ -169,17 +169,17 @@ void TestEndToEndBallot::voteRunTwiceKeepsBothResults()
     startBallot(f, 0);
     f.sim("press 1-4 for");
     stopAndWaitForResult(f);
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     QTest::mouseClick(page.Btn_VoteStart, Qt::LeftButton);
     f.sim("waitfor ballot");
     f.sim("press 1-9 for");
     stopAndWaitForResult(f);
     QCOMPARE(stored(f, "ResultD1"), QStringLiteral("9"));
-    const auto history = f.app->dataModule().BallotHistory(page.BallotProposal);
+    const auto history = f.app->data().BallotHistory(page.BallotProposal);
     QCOMPARE(history.size(), 2);
     QCOMPARE(history.at(0).results.value(0), 4);
     QCOMPARE(history.at(1).results.value(0), 9);
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
     vote.filePage().ShowRecord();
     QCOMPARE(vote.filePage().ListBox_History->count(), 2);

@@ -1,9 +1,9 @@
 #include "E2eFixture.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "control/SystemSetPage.h"
-#include "control/TFrm_advance.h"
+#include "control/HubDialog.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
 
@@ -39,7 +39,7 @@ SystemSetPage &TestEndToEndControl::openControlPage(E2eFixture &f)
     link.RunModel = RunModelName::WorkModel;
     link.PortName = QStringLiteral("COM1");
     [&] { QVERIFY(link.OpenHostPort()); }();
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     vote.ShowPage(4);
     return vote.systemSetPage();
@@ -56,9 +56,9 @@ void TestEndToEndControl::stateQueryShowsTheHostsSettings()
 {
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("300")});
     SystemSetPage &page = openControlPage(f);
-    QVERIFY(!f.app->state.HostReady);
+    QVERIFY(!f.app->state().HostReady);
     query(f, page);
-    QVERIFY(f.app->state.HostReady);
+    QVERIFY(f.app->state().HostReady);
     const auto text = [](const char *key) { return ReadLangText("PagSysSet", QString::fromLatin1(key)); };
     QCOMPARE(page.reportLine(1), text("MsgStateL1") + QStringLiteral("300"));
     QCOMPARE(page.reportLine(2), text("MsgStateL2") + QStringLiteral("300"));
@@ -71,7 +71,7 @@ void TestEndToEndControl::stateQueryShowsTheHostsSettings()
     QCOMPARE(page.ComboBox_SetChairNum->currentIndex(), 0);
     QCOMPARE(page.TrackBar_Treble->value(), 20);
     QCOMPARE(page.TrackBar_Volume->value(), 20);
-    TFrm_advance &hub = f.app->advance();
+    HubDialog &hub = f.app->hubDialog();
     QCOMPARE(hub.Edit_M1->text(), QStringLiteral("50"));
     QCOMPARE(hub.Edit_Mtotal->text(), QStringLiteral("50"));
 
@@ -106,8 +106,8 @@ void TestEndToEndControl::automaticSetupLeavesTheStandardConfiguration()
     E2eFixture f({}, 0.1);
     SystemSetPage &page = openControlPage(f);
     query(f, page);
-    TFormVote &vote = f.app->vote();
-    QTRY_VERIFY(!vote.Timer_Tone->isActive());
+    MainWindow &vote = f.app->mainWindow();
+    QTRY_VERIFY(!vote.systemSetPage().Timer_Tone->isActive());
     // Settings far from the standard ones first.
     page.ComboBox_SetWorkMode->setCurrentIndex(4);
     QTest::mouseClick(page.Btn_SetWorkMode, Qt::LeftButton);
@@ -118,8 +118,8 @@ void TestEndToEndControl::automaticSetupLeavesTheStandardConfiguration()
 
     page.Edit_CellNum->setText(QStringLiteral("Set"));
     QTest::mouseClick(page.Bitn_OpenCell, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!vote.Timer_Auto_Init_Set->isActive(), Timing::interval(36000) + 5000);
-    QTRY_VERIFY(!vote.Timer_Tone->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!vote.systemSetPage().Timer_Auto_Init_Set->isActive(), Timing::interval(36000) + 5000);
+    QTRY_VERIFY(!vote.systemSetPage().Timer_Tone->isActive());
     QTest::qWait(200);
     const QString model = f.simShow();
     for (const char *expected :
@@ -143,7 +143,7 @@ void TestEndToEndControl::hubCountsSetAndReadBack()
     SystemSetPage &page = openControlPage(f);
     query(f, page);
     QTest::mouseClick(page.suiBtn_Advance, Qt::LeftButton);
-    TFrm_advance &hub = f.app->advance();
+    HubDialog &hub = f.app->hubDialog();
     QVERIFY(hub.isVisible());
     const QStringList counts{"50", "60", "70", "80"};
     QLineEdit *edits[] = {hub.Edit_M1, hub.Edit_M2, hub.Edit_M3, hub.Edit_M4};

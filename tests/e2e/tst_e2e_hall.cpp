@@ -1,9 +1,9 @@
 #include "E2eFixture.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "camera/CameraPage.h"
 #include "control/SystemSetPage.h"
-#include "control/TFrm_MeetingPlace.h"
+#include "control/SeatMapWindow.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
 
@@ -34,8 +34,8 @@ void TestEndToEndHall::openPage(E2eFixture &f, int page)
     link.RunModel = RunModelName::WorkModel;
     link.PortName = QStringLiteral("COM1");
     QVERIFY(link.OpenHostPort());
-    f.app->state.HostReady = true;
-    TFormVote &vote = f.app->vote();
+    f.app->state().HostReady = true;
+    MainWindow &vote = f.app->mainWindow();
     vote.show();
     vote.ShowPage(page);
     // The control page's first show asks the host for its state: let that reply
@@ -50,51 +50,51 @@ void TestEndToEndHall::seatMapFollowsSpeaking()
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("12"));
     f.sim("offline 3");
     openPage(f, 4);
-    f.app->state.ChairmanCount = 1;
-    TFrm_MeetingPlace &map = f.app->meetingPlace();
+    f.app->state().ChairmanCount = 1;
+    SeatMapWindow &map = f.app->seatMap();
     auto colour = [&](int n) { return map.UnitPanel(quint8(n))->colour(); };
 
-    QTest::mouseClick(f.app->vote().systemSetPage().Btn_OpenGrndFrm, Qt::LeftButton);
+    QTest::mouseClick(f.app->mainWindow().systemSetPage().Btn_OpenGrndFrm, Qt::LeftButton);
     QVERIFY(map.isVisible());
     QTRY_VERIFY2_WITH_TIMEOUT(map.MapInitDone, f.simLog().constData(), 30000);
     QCOMPARE(map.OfflineList, QList<quint8>{3});
-    QCOMPARE(colour(3), TFrm_MeetingPlace::Offline);
-    QCOMPARE(colour(5), TFrm_MeetingPlace::Idle);
+    QCOMPARE(colour(3), SeatMapWindow::Offline);
+    QCOMPARE(colour(5), SeatMapWindow::Idle);
 
     // A unit asks to speak (first in the queue: next), another asks after it.
     f.sim("request 5");
-    QTRY_COMPARE_WITH_TIMEOUT(colour(5), TFrm_MeetingPlace::Next, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(5), SeatMapWindow::Next, 30000);
     f.sim("request 6");
-    QTRY_COMPARE_WITH_TIMEOUT(colour(6), TFrm_MeetingPlace::Applies, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(6), SeatMapWindow::Applies, 30000);
     // It speaks, and the one after it is next.
     f.sim("speak 5");
-    QTRY_COMPARE_WITH_TIMEOUT(colour(5), TFrm_MeetingPlace::Speaking, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(colour(6), TFrm_MeetingPlace::Next, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(5), SeatMapWindow::Speaking, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(6), SeatMapWindow::Next, 30000);
     // It stops.
     f.sim("release 5");
-    QTRY_COMPARE_WITH_TIMEOUT(colour(5), TFrm_MeetingPlace::Idle, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(5), SeatMapWindow::Idle, 30000);
 
     // Opened from the map, closed by the host's close all.
     map.Edit_Num->setText(QStringLiteral("8"));
     QTest::mouseClick(map.Bitn_OpenCell, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(f.simLog().contains("open unit 8"), f.simLog().constData(), 30000);
-    QCOMPARE(colour(8), TFrm_MeetingPlace::Speaking);
+    QCOMPARE(colour(8), SeatMapWindow::Speaking);
     QTest::mouseClick(map.Bitn_CloseAllCell, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(f.simLog().contains("close all units"), f.simLog().constData(), 30000);
     for (int n = 1; n <= 12; ++n)
-        QCOMPARE(colour(n), n == 3 ? TFrm_MeetingPlace::Offline : TFrm_MeetingPlace::Idle);
+        QCOMPARE(colour(n), n == 3 ? SeatMapWindow::Offline : SeatMapWindow::Idle);
     QTest::qWait(300); // the host's "all closed" changes nothing more
-    QCOMPARE(colour(6), TFrm_MeetingPlace::Idle);
-    QCOMPARE(colour(3), TFrm_MeetingPlace::Offline);
+    QCOMPARE(colour(6), SeatMapWindow::Idle);
+    QCOMPARE(colour(3), SeatMapWindow::Offline);
 
     QTest::mouseClick(map.Bitn_Exit, Qt::LeftButton);
     QVERIFY(!map.isVisible());
     QTRY_VERIFY2_WITH_TIMEOUT(f.simLog().contains("seat-map reports off"), f.simLog().constData(), 30000);
-    QVERIFY(f.app->vote().systemSetPage().Btn_OpenGrndFrm->isEnabled());
+    QVERIFY(f.app->mainWindow().systemSetPage().Btn_OpenGrndFrm->isEnabled());
     // Reports are off: the host says nothing more.
     f.sim("speak 9");
     QTest::qWait(300);
-    QCOMPARE(colour(9), TFrm_MeetingPlace::Idle);
+    QCOMPARE(colour(9), SeatMapWindow::Idle);
 }
 
 void TestEndToEndHall::cameraReadBackShowsTheHostsSettings()
@@ -102,7 +102,7 @@ void TestEndToEndHall::cameraReadBackShowsTheHostsSettings()
     E2eFixture f;
     f.sim("camera 3 B 38400");
     openPage(f, 5);
-    CameraPage &page = f.app->vote().cameraPage();
+    CameraPage &page = f.app->mainWindow().cameraPage();
     QCOMPARE(page.ComboBox_VidoNum->currentIndex(), 0);
 
     QTest::mouseClick(page.BitBtn_GetCameraSet, Qt::LeftButton);

@@ -1,10 +1,10 @@
 #include "E2eStartUp.h"
 
 #include "widgets/Cursor.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "control/SystemSetPage.h"
-#include "control/TFrm_MeetingPlace.h"
+#include "control/SeatMapWindow.h"
 #include "link/HostLink.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/SignInPage.h"
@@ -43,7 +43,7 @@ private:
     static QString stored(E2eFixture &f, int proposal, const char *field);
     static bool menusEnabled(E2eFixture &f)
     {
-        return f.app->vote().findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled();
+        return f.app->mainWindow().findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled();
     }
     static QString setting(const char *key)
     {
@@ -59,12 +59,12 @@ void TestEndToEndOperations::ready(E2eFixture &f, int signedIn)
 {
     E2eStartUp(f);
     E2eSignIn(f, signedIn);
-    f.app->vote().findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
+    f.app->mainWindow().findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
 }
 
 int TestEndToEndOperations::startBallot(E2eFixture &f, int type, const QString &title, bool refresh)
 {
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
     FilePage &file = vote.filePage();
     file.RichEdit_FileName->setPlainText(title);
@@ -81,7 +81,7 @@ int TestEndToEndOperations::startBallot(E2eFixture &f, int type, const QString &
 
 QString TestEndToEndOperations::stored(E2eFixture &f, int proposal, const char *field)
 {
-    TFormDataModule &db = f.app->dataModule();
+    DataModule &db = f.app->data();
     db.FindProposal(proposal);
     const TableCursor &t = db.voteFile();
     return t.fieldIsNull(QString::fromLatin1(field)) ? QString() : t.fieldAsText(QString::fromLatin1(field));
@@ -97,18 +97,18 @@ void TestEndToEndOperations::seatMapOpenedWhileTheStateQueryWaits()
     E2eStartUp(f);
     f.sim("offline 3");
     f.sim("delay 300 e0e0");
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     SystemSetPage &control = vote.systemSetPage();
     vote.findChild<QAction *>(QStringLiteral("Menu_Set"))->trigger();
     QCOMPARE(f.app->link().OperationTag(), Tag::CheckSysSet);
-    TFrm_MeetingPlace &map = f.app->meetingPlace();
+    SeatMapWindow &map = f.app->seatMap();
     QTest::mouseClick(control.Btn_OpenGrndFrm, Qt::LeftButton);
     QVERIFY(map.isVisible());
     QTRY_VERIFY2_WITH_TIMEOUT(map.MapInitDone, f.simLog().constData(), 60000);
     QCOMPARE(control.reportLine(7), ReadLangText(QStringLiteral("PagSysSet"), QStringLiteral("MsgStateOK")));
     QCOMPARE(map.OfflineList, QList<quint8>{3});
-    QCOMPARE(map.UnitPanel(3)->colour(), TFrm_MeetingPlace::Offline);
-    QCOMPARE(map.UnitPanel(5)->colour(), TFrm_MeetingPlace::Idle);
+    QCOMPARE(map.UnitPanel(3)->colour(), SeatMapWindow::Offline);
+    QCOMPARE(map.UnitPanel(5)->colour(), SeatMapWindow::Idle);
     // The line check went out after the state reply, not beside it.
     const QByteArray log = f.simLog();
     QVERIFY2(log.indexOf("state reply") < log.indexOf("<- F0 E0"), log.constData());
@@ -123,7 +123,7 @@ void TestEndToEndOperations::lateCountAfterEr56IsStoredOnItsOwnProposal()
 {
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("8")});
     ready(f, 8);
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     const int first = startBallot(f, 0, QStringLiteral("first"));
     f.sim("press 1-5 for");
     f.sim("press 6 against");
@@ -135,7 +135,7 @@ void TestEndToEndOperations::lateCountAfterEr56IsStoredOnItsOwnProposal()
     QVERIFY(menusEnabled(f));
 
     // Another proposal is entered before the late reply comes.
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
     FilePage &file = vote.filePage();
     file.RichEdit_FileName->setPlainText(QStringLiteral("second"));
@@ -150,8 +150,8 @@ void TestEndToEndOperations::lateCountAfterEr56IsStoredOnItsOwnProposal()
     QCOMPARE(stored(f, first, "ResultD2"), QStringLiteral("1"));
     QCOMPARE(stored(f, second, "VoteYesOrNo"), QStringLiteral("No"));
     QCOMPARE(stored(f, second, "ResultD1"), QString());
-    QCOMPARE(f.app->dataModule().BallotHistory(first).size(), 1);
-    QCOMPARE(f.app->dataModule().BallotHistory(second).size(), 0);
+    QCOMPARE(f.app->data().BallotHistory(first).size(), 1);
+    QCOMPARE(f.app->data().BallotHistory(second).size(), 0);
     QCOMPARE(f.dialogs.count(QStringLiteral("warning")), 1);
 }
 
@@ -160,7 +160,7 @@ void TestEndToEndOperations::er56DoesNotFireDuringTheNextBallot()
 {
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("8")});
     ready(f, 8);
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     startBallot(f, 0, QStringLiteral("first"));
     f.sim("lose f8f8");
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
@@ -175,7 +175,7 @@ void TestEndToEndOperations::er56DoesNotFireDuringTheNextBallot()
     QVERIFY(!menusEnabled(f));
     QVERIFY(!page.Btn_VoteStart->isEnabled());
     QVERIFY(page.Btn_VoteStop->isEnabled());
-    QCOMPARE(f.app->state.VotingActive, 1);
+    QCOMPARE(f.app->state().VotingActive, 1);
     QCOMPARE(f.simLog().count("unit reset"), resetsBefore);
 
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
@@ -189,7 +189,7 @@ void TestEndToEndOperations::stopWhileAPollIsUnansweredStoresTheCounts()
 {
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("8")});
     ready(f, 8);
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     const int proposal = startBallot(f, 0, QStringLiteral("refreshed"), true);
     QCOMPARE(page.RefreshMode, 1);
     f.sim("press 1-3 for");
@@ -215,7 +215,7 @@ void TestEndToEndOperations::tallyErrorEndsTheBallotAndAStrayChunkIsNobodys()
 {
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("8")});
     ready(f, 8);
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     const int proposal = startBallot(f, 0, QStringLiteral("styled"));
     f.sim("press 1-2 for");
     setSetting("ScrnAligVoteEnd", QStringLiteral("centre"));
@@ -228,13 +228,13 @@ void TestEndToEndOperations::tallyErrorEndsTheBallotAndAStrayChunkIsNobodys()
     QVERIFY(!BusyCursorShown());
     QCOMPARE(f.app->link().OperationTag(), Tag::DoNothing);
 
-    const auto historyBefore = f.app->dataModule().BallotHistory(proposal);
+    const auto historyBefore = f.app->data().BallotHistory(proposal);
     QCOMPARE(historyBefore.size(), 1);
     f.sim("stray 0901020304");
     QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("stray bytes"), 30000);
     QTest::qWait(400); // past the chunk gap
     QCOMPARE(stored(f, proposal, "ResultD1"), QStringLiteral("2"));
-    const auto historyAfter = f.app->dataModule().BallotHistory(proposal);
+    const auto historyAfter = f.app->data().BallotHistory(proposal);
     QCOMPARE(historyAfter.size(), 1);
     QCOMPARE(historyAfter.first().results, historyBefore.first().results);
     QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
@@ -246,7 +246,7 @@ void TestEndToEndOperations::signInStartAgainWhileTheResultIsAwaited()
 {
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("6")});
     E2eStartUp(f);
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
     SignInPage &page = vote.signInPage();
     QTest::mouseClick(page.Btn_SignInStart, Qt::LeftButton);
@@ -260,8 +260,8 @@ void TestEndToEndOperations::signInStartAgainWhileTheResultIsAwaited()
     QTest::mouseClick(page.Btn_SignInStart, Qt::LeftButton);
     QCOMPARE(f.dialogs.texts(QStringLiteral("message")),
              QStringList{ReadLangText(QStringLiteral("PageSign"), QStringLiteral("MsgSignInAwaited"))});
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 30000);
-    QCOMPARE(int(f.app->state.SignedInCount), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state().SignInDone, 30000);
+    QCOMPARE(int(f.app->state().SignedInCount), 4);
     QCOMPARE(f.simLog().count("sign-in start"), 1);
     QVERIFY(menusEnabled(f));
     QVERIFY(page.Btn_SignInStart->isEnabled());
@@ -275,7 +275,7 @@ void TestEndToEndOperations::badSignInStyleLeavesThePageAsItWas()
 {
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("6")});
     E2eStartUp(f);
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
     SignInPage &page = vote.signInPage();
     const QString good = setting("ScrnAligSignInStar");
@@ -288,7 +288,7 @@ void TestEndToEndOperations::badSignInStyleLeavesThePageAsItWas()
     QVERIFY(menusEnabled(f));
     QVERIFY(page.Btn_SignInStart->isEnabled());
     QVERIFY(!page.Btn_SignInStop->isEnabled());
-    QVERIFY(!f.app->state.UnitModeActive);
+    QVERIFY(!f.app->state().UnitModeActive);
 
     setSetting("ScrnAligSignInStar", good);
     QTest::mouseClick(page.Btn_SignInStart, Qt::LeftButton);
@@ -298,9 +298,9 @@ void TestEndToEndOperations::badSignInStyleLeavesThePageAsItWas()
     // Spoilt while the sign-in is open: the list is still handled whole.
     setSetting("ScrnFontSizeSignInEnd", QStringLiteral("big"));
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone && f.dialogs.count(QStringLiteral("error")) == 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state().SignInDone && f.dialogs.count(QStringLiteral("error")) == 2, 30000);
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).last().contains(QStringLiteral("ScrnFontSizeSignInEnd")));
-    QCOMPARE(int(f.app->state.SignedInCount), 2);
+    QCOMPARE(int(f.app->state().SignedInCount), 2);
     QCOMPARE(page.ProgressBar_SignIn->value(), 0);
     QVERIFY(page.Btn_SignInStart->isEnabled());
     QVERIFY(menusEnabled(f));

@@ -2,8 +2,8 @@
 
 #include "app/TessaroApplication.h"
 #include "proceedings/FilePage.h"
-#include "proceedings/TFormResultView.h"
-#include "proceedings/TFrm_ViewGrid.h"
+#include "proceedings/ResultWindow.h"
+#include "proceedings/DetailListWindow.h"
 #include "proceedings/VotePage.h"
 
 #include <QCheckBox>
@@ -30,10 +30,10 @@ private:
 void TestEndToEndResults::enterNewProposal(E2eFixture &f, int type)
 {
     Tessaro &app = *f.app;
-    app.state.SignInDone = true;
-    app.state.SignedInCount = 12;
-    app.state.ExpectedCount = 12;
-    TFormVote &vote = app.vote();
+    app.state().SignInDone = true;
+    app.state().SignedInCount = 12;
+    app.state().ExpectedCount = 12;
+    MainWindow &vote = app.mainWindow();
     vote.ShowPage(2);
     FilePage &file = vote.filePage();
     file.RichEdit_FileName->setPlainText(QStringLiteral("关于预算草案"));
@@ -51,11 +51,11 @@ void TestEndToEndResults::voteResultShowsTheStoredCounts()
     E2eStartUp(f);
     if (QTest::currentTestFailed())
         return;
-    f.app->state.LanguageCode = QStringLiteral("1");
+    f.app->state().LanguageCode = QStringLiteral("1");
     enterNewProposal(f, 0);
     if (QTest::currentTestFailed())
         return;
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     page.Btn_VoteStart->click();
     QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("start"), 30000);
     f.sim("press 1-5 for");
@@ -66,7 +66,7 @@ void TestEndToEndResults::voteResultShowsTheStoredCounts()
     QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_ResultView->isEnabled(), f.simLog().constData(), 30000);
 
     page.Btn_ResultView->click();
-    TFormResultView &rv = f.app->resultView();
+    ResultWindow &rv = f.app->results();
     QTRY_VERIFY(rv.isVisible());
     QStringList labels;
     for (const QPieSlice *s : rv.Series1->slices())
@@ -85,17 +85,17 @@ void TestEndToEndResults::appraisalDetailListShowsWhoPressedWhat()
     E2eStartUp(f);
     if (QTest::currentTestFailed())
         return;
-    f.app->state.LanguageCode = QStringLiteral("1");
+    f.app->state().LanguageCode = QStringLiteral("1");
     f.sim("offline 12");
     enterNewProposal(f, 6);
     if (QTest::currentTestFailed())
         return;
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     QVERIFY(page.CheckBox_AutoBrushVote->isVisible());
     page.CheckBox_AutoBrushVote->setChecked(true);
     QVERIFY(page.CheckBox_ViewList->isVisible());
     page.CheckBox_ViewList->click();
-    TFrm_ViewGrid &grid = f.app->viewGrid();
+    DetailListWindow &grid = f.app->detailList();
     QVERIFY(grid.isVisible());
     page.Btn_VoteStart->click();
     QTest::qWait(300);

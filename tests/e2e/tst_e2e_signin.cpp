@@ -2,11 +2,12 @@
 #include "E2eStartUp.h"
 
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "delegates/NameList.h"
-#include "delegates/TFrm_CellList.h"
+#include "delegates/NameListWindow.h"
+#include "proceedings/AutoRefresh.h"
 #include "proceedings/SignInPage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,8 +23,8 @@ QString lang(const char *key)
 // The sign-in page, the simulator's hall of `units` units.
 SignInPage &openSignInPage(E2eFixture &f)
 {
-    f.app->vote().ShowPage(1);
-    return f.app->vote().signInPage();
+    f.app->mainWindow().ShowPage(1);
+    return f.app->mainWindow().signInPage();
 }
 
 void startSignIn(E2eFixture &f, SignInPage &page)
@@ -55,11 +56,11 @@ void TestE2eSignIn::unitsSignInAndOperatorEnds()
     startSignIn(f, page);
     f.sim("signin 1,2,5,12");
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state.SignInDone, f.simLog().constData(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.app->state().SignInDone, f.simLog().constData(), 30000);
 
     const QList<int> signedIn{1, 2, 5, 12};
     StringGrid *grid = page.StringGrid_SignIn;
-    TFrm_View &view = f.app->view();
+    AudienceWindow &view = f.app->audience();
     QCOMPARE(grid->RowCount(), 13);
     QCOMPARE(view.StringGrid_View->RowCount(), 13);
     QVERIFY(view.StringGrid_View->isVisible());
@@ -72,7 +73,7 @@ void TestE2eSignIn::unitsSignInAndOperatorEnds()
         QCOMPARE(view.NameLabel(unit)->text(), NameList::CurrentDelegateName(unit));
         QCOMPARE(view.NameLabel(unit)->palette().color(QPalette::WindowText) == QColor(128, 128, 128), !in);
     }
-    const SharedState &st = f.app->state;
+    const SharedState &st = f.app->state();
     QCOMPARE(st.SignedInCount, quint16(4));
     QCOMPARE(st.AbsentCount, quint16(st.ExpectedCount - 4));
     QCOMPARE(page.Label_HadCome->text(), lang("ViewLogin") + QStringLiteral("4"));
@@ -92,18 +93,18 @@ void TestE2eSignIn::realTimeDisplayFollowsPresses()
     page.CheckBox_AutoSignIn->setChecked(true);
     startSignIn(f, page);
     f.sim("signin 3");
-    QTRY_COMPARE_WITH_TIMEOUT(f.app->state.SignedInCount, quint16(1), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.app->state().SignedInCount, quint16(1), 30000);
     QCOMPARE(page.StringGrid_SignIn->Cell(2, 3), QStringLiteral("   ") + lang("GridLogin"));
     f.sim("signin 4,7");
-    QTRY_COMPARE_WITH_TIMEOUT(f.app->state.SignedInCount, quint16(3), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.app->state().SignedInCount, quint16(3), 30000);
     // Still open: menus locked, the screen invites more presses.
-    QVERIFY(!f.app->vote().findChild<QAction *>(QStringLiteral("Menu_Sign"))->isEnabled());
-    QVERIFY(f.app->view().RichEdit_View->toPlainText().contains(lang("TxtPlesPress_2")));
+    QVERIFY(!f.app->mainWindow().findChild<QAction *>(QStringLiteral("Menu_Sign"))->isEnabled());
+    QVERIFY(f.app->audience().RichEdit_View->toPlainText().contains(lang("TxtPlesPress_2")));
     QVERIFY(f.simLog().contains("sign-in again"));
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QVERIFY(!f.app->vote().Timer_AutoSignIn->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_SignInStart->isEnabled() && !f.app->vote().Timer_SignIn->isActive(), 30000);
-    QCOMPARE(f.app->state.SignedInCount, quint16(3));
+    QVERIFY(!f.app->mainWindow().autoRefresh().Timer_AutoSignIn->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(page.Btn_SignInStart->isEnabled() && !f.app->mainWindow().signInPage().Timer_SignIn->isActive(), 30000);
+    QCOMPARE(f.app->state().SignedInCount, quint16(3));
     QVERIFY(f.dialogs.texts(QStringLiteral("warning")).isEmpty());
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
 }
@@ -119,8 +120,8 @@ void TestE2eSignIn::silentHostGivesErr29()
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")), 1, 30000);
     QCOMPARE(f.dialogs.texts(QStringLiteral("warning")).first(),
              QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   "));
-    QVERIFY(!f.app->state.SignInDone);
-    QVERIFY(f.app->vote().findChild<QAction *>(QStringLiteral("Menu_Sign"))->isEnabled());
+    QVERIFY(!f.app->state().SignInDone);
+    QVERIFY(f.app->mainWindow().findChild<QAction *>(QStringLiteral("Menu_Sign"))->isEnabled());
 }
 
 void TestE2eSignIn::moreThanExpectedNeverWraps()
@@ -130,23 +131,23 @@ void TestE2eSignIn::moreThanExpectedNeverWraps()
     SignInPage &page = openSignInPage(f);
     // The operator sets the expected count to 2 in the name-list window.
     QTest::mouseClick(page.Btn_CellList, Qt::LeftButton);
-    TFrm_CellList &list = f.app->cellList();
+    NameListWindow &list = f.app->nameList();
     QVERIFY(list.isVisible());
     list.Edit_MustCome->setText(QStringLiteral("2"));
     QTest::mouseClick(list.Bitn_SetMustCome, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("must-come count"), 30000);
     list.close();
-    QCOMPARE(f.app->state.ExpectedCount, quint16(2));
+    QCOMPARE(f.app->state().ExpectedCount, quint16(2));
     startSignIn(f, page);
     f.sim("signin 1-5");
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state().SignInDone, 30000);
     QCOMPARE(page.Label_NotCome->text(), QStringLiteral("人数设置有误!"));
-    TFrm_View &view = f.app->view();
+    AudienceWindow &view = f.app->audience();
     for (const QString &shown : {view.RichEdit_View->toPlainText(), view.Lab_Hd2->text(), page.Label_NotCome->text(),
                                  page.Label_MustCome->text(), page.Label_HadCome->text()})
         QVERIFY2(!shown.contains(QStringLiteral("655")), qPrintable(shown));
-    QCOMPARE(f.app->state.AbsentCount, quint16(0));
+    QCOMPARE(f.app->state().AbsentCount, quint16(0));
 }
 
 void TestE2eSignIn::secondSignInKeepsSignInDone()
@@ -157,10 +158,10 @@ void TestE2eSignIn::secondSignInKeepsSignInDone()
     startSignIn(f, page);
     f.sim("signin 2");
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state().SignInDone, 30000);
     QTest::mouseClick(page.Btn_SignInStart_Aga, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(f.simLog().contains("sign-in again"), 30000);
-    QVERIFY(f.app->state.SignInDone);
+    QVERIFY(f.app->state().SignInDone);
     QCOMPARE(page.StringGrid_SignIn->RowCount(), 2);
     f.sim("signin 5");
     QTest::mouseClick(page.Btn_SignInStop, Qt::LeftButton);

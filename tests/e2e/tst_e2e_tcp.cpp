@@ -1,6 +1,6 @@
 #include "E2eStartUp.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "link/HostLink.h"
 #include "proceedings/FilePage.h"
@@ -33,12 +33,12 @@ private:
 void TestEndToEndTcp::signIn(E2eFixture &f, int units)
 {
     E2eSignIn(f, units);
-    QCOMPARE(int(f.app->state.SignedInCount), units);
+    QCOMPARE(int(f.app->state().SignedInCount), units);
 }
 
 void TestEndToEndTcp::startVote(E2eFixture &f)
 {
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
     FilePage &file = vote.filePage();
     file.RichEdit_FileName->setPlainText(QStringLiteral("网络表决"));
@@ -54,8 +54,8 @@ void TestEndToEndTcp::startVote(E2eFixture &f)
 
 QString TestEndToEndTcp::stored(E2eFixture &f, const char *field)
 {
-    TFormDataModule &db = f.app->dataModule();
-    db.FindProposal(f.app->vote().votePage().BallotProposal);
+    DataModule &db = f.app->data();
+    db.FindProposal(f.app->mainWindow().votePage().BallotProposal);
     const TableCursor &t = db.voteFile();
     return t.fieldIsNull(QString::fromLatin1(field)) ? QString() : t.fieldAsText(QString::fromLatin1(field));
 }
@@ -70,7 +70,7 @@ void TestEndToEndTcp::startUpSignInAndVote()
     startVote(f);
     f.sim("press 1-7 for");
     f.sim("press 8 against");
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 30000);
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_VoteStart->isEnabled() && f.app->link().OperationTag() == Tag::DoNothing,
@@ -102,7 +102,7 @@ void TestEndToEndTcp::connectionDroppedMidBallot()
     QVERIFY(!f.app->link().IsPortOpen());
 
     // Stop: the frame has nowhere to go, the reply time-out tells the operator.
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 30000);
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")) == 1, 30000);
@@ -114,7 +114,7 @@ void TestEndToEndTcp::connectionDroppedMidBallot()
     QCOMPARE(f.dialogs.count(QStringLiteral("message")), 1);
     QCOMPARE(stored(f, "ResultD1"), QString());
     QCOMPARE(stored(f, "VoteYesOrNo"), balloted);
-    QCOMPARE(f.app->dataModule().BallotHistory(page.BallotProposal).size(), 0);
+    QCOMPARE(f.app->data().BallotHistory(page.BallotProposal).size(), 0);
     // Nothing connected again behind the operator's back.
     QCOMPARE(f.simLog().count("-- program opened the port"), 1);
 }

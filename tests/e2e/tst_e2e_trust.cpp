@@ -1,12 +1,12 @@
 #include "E2eStartUp.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "link/HostLink.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/SignInPage.h"
-#include "proceedings/TFormResultView.h"
-#include "proceedings/TFrm_Report.h"
+#include "proceedings/ResultWindow.h"
+#include "proceedings/ReportWindow.h"
 #include "proceedings/VotePage.h"
 #include "store/DataModule.h"
 
@@ -74,7 +74,7 @@ int TestEndToEndTrust::countOf(const QByteArray &log, const QByteArray &what)
 
 void TestEndToEndTrust::runSignIn(E2eFixture &f, const QByteArray &who)
 {
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
     SignInPage &signIn = vote.signInPage();
     const int starts = countOf(f.simLog(), "sign-in start");
@@ -88,12 +88,12 @@ void TestEndToEndTrust::runSignIn(E2eFixture &f, const QByteArray &who)
 void TestEndToEndTrust::everyoneSignsIn(E2eFixture &f, int units)
 {
     runSignIn(f, "1-" + QByteArray::number(units));
-    QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.app->state().SignInDone, 5000);
 }
 
 void TestEndToEndTrust::startBallot(E2eFixture &f, const QString &title, int type)
 {
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
     FilePage &file = vote.filePage();
     file.RichEdit_FileName->setPlainText(title);
@@ -109,7 +109,7 @@ void TestEndToEndTrust::startBallot(E2eFixture &f, const QString &title, int typ
 
 void TestEndToEndTrust::stopBallot(E2eFixture &f)
 {
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     QTRY_VERIFY_WITH_TIMEOUT(page.Btn_VoteStop->isEnabled(), 2000);
     QTest::mouseClick(page.Btn_VoteStop, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(page.Btn_VoteStart->isEnabled() && f.app->link().OperationTag() == Tag::DoNothing,
@@ -118,7 +118,7 @@ void TestEndToEndTrust::stopBallot(E2eFixture &f)
 
 void TestEndToEndTrust::ballotAgain(E2eFixture &f, const QByteArrayList &presses)
 {
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     f.sim("fault none");
     QVERIFY(page.Btn_VoteStart->isEnabled());
     QTest::mouseClick(page.Btn_VoteStart, Qt::LeftButton);
@@ -130,8 +130,8 @@ void TestEndToEndTrust::ballotAgain(E2eFixture &f, const QByteArrayList &presses
 
 QString TestEndToEndTrust::stored(E2eFixture &f, const char *field)
 {
-    TFormDataModule &db = f.app->dataModule();
-    db.FindProposal(f.app->vote().votePage().BallotProposal);
+    DataModule &db = f.app->data();
+    db.FindProposal(f.app->mainWindow().votePage().BallotProposal);
     const TableCursor &t = db.voteFile();
     return t.fieldIsNull(QString::fromLatin1(field)) ? QString() : t.fieldAsText(QString::fromLatin1(field));
 }
@@ -156,7 +156,7 @@ void TestEndToEndTrust::voteReplyFaults()
     if (QTest::currentTestFailed())
         return;
     everyoneSignsIn(f, 300);
-    QCOMPARE(int(f.app->state.SignedInCount), 300);
+    QCOMPARE(int(f.app->state().SignedInCount), 300);
 
     startBallot(f, QStringLiteral("预算"));
     if (QTest::currentTestFailed())
@@ -170,7 +170,7 @@ void TestEndToEndTrust::voteReplyFaults()
     stopBallot(f);
     if (QTest::currentTestFailed())
         return;
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     QTRY_VERIFY2_WITH_TIMEOUT(f.dialogs.shown.size() == 1, shownBoxes(f).constData(), 3000);
     QCOMPARE(f.dialogs.shown.first().kind, kind);
     if (kind == QLatin1String("message"))
@@ -180,7 +180,7 @@ void TestEndToEndTrust::voteReplyFaults()
         QVERIFY2(f.dialogs.shown.first().text.contains(QStringLiteral("300")),
                  qPrintable(f.dialogs.shown.first().text));
     QCOMPARE(stored(f, "VoteYesOrNo"), QStringLiteral("No"));
-    QVERIFY(f.app->dataModule().BallotHistory(page.BallotProposal).isEmpty());
+    QVERIFY(f.app->data().BallotHistory(page.BallotProposal).isEmpty());
     QVERIFY(page.RichEdit_ResultView->toPlainText().isEmpty());
 
     // The rest of a split reply comes to nothing. (Let it arrive first: a
@@ -197,7 +197,7 @@ void TestEndToEndTrust::voteReplyFaults()
     ballotAgain(f, {"press 1-258 for", "press 259-270 against"});
     QTRY_COMPARE_WITH_TIMEOUT(stored(f, "ResultD1"), QStringLiteral("258"), 3000);
     QCOMPARE(stored(f, "ResultD2"), QStringLiteral("12"));
-    QCOMPARE(f.app->dataModule().BallotHistory(page.BallotProposal).size(), 1);
+    QCOMPARE(f.app->data().BallotHistory(page.BallotProposal).size(), 1);
     QCOMPARE(f.dialogs.shown.size(), 1);
 }
 
@@ -224,13 +224,13 @@ void TestEndToEndTrust::appraisalWithASpoiltKeyIsStoredOnlyWhenTheOperatorSays()
     stopBallot(f);
     if (QTest::currentTestFailed())
         return;
-    VotePage &page = f.app->vote().votePage();
+    VotePage &page = f.app->mainWindow().votePage();
     QTRY_VERIFY2_WITH_TIMEOUT(f.dialogs.shown.size() == 1, shownBoxes(f).constData(), 3000);
     QCOMPARE(f.dialogs.shown.first().kind, QStringLiteral("question"));
     QCOMPARE(f.dialogs.shown.first().text,
              ReadLangText(QStringLiteral("PageVote"), QStringLiteral("MsgReplyUnknownKeys")).arg(1));
     QCOMPARE(stored(f, "VoteYesOrNo"), QStringLiteral("No"));
-    QVERIFY(f.app->dataModule().BallotHistory(page.BallotProposal).isEmpty());
+    QVERIFY(f.app->data().BallotHistory(page.BallotProposal).isEmpty());
 
     ballotAgain(f, presses);
     QTRY_COMPARE_WITH_TIMEOUT(stored(f, "ResultD1"), QStringLiteral("21"), 3000);
@@ -256,36 +256,36 @@ void TestEndToEndTrust::signInReplyFaults()
     E2eStartUp(f);
     if (QTest::currentTestFailed())
         return;
-    SignInPage &signIn = f.app->vote().signInPage();
+    SignInPage &signIn = f.app->mainWindow().signInPage();
     f.dialogs.clear();
     f.sim("fault " + fault);
     f.dialogs.answers.enqueue(false);
     runSignIn(f, "1-120");
     QTRY_VERIFY2_WITH_TIMEOUT(signIn.Btn_SignInStart->isEnabled() && f.app->link().OperationTag() == Tag::DoNothing
-                                  && !f.app->vote().Timer_SignIn->isActive(),
+                                  && !f.app->mainWindow().signInPage().Timer_SignIn->isActive(),
                               f.simLog().right(2000).constData(), 8000);
     const QString storedCount =
         ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SignIn"));
     if (fault == "garbage") {
         // Bytes of the hall's own length say nothing but "signed in" or not:
         // what is taken still fits the hall.
-        QTRY_VERIFY_WITH_TIMEOUT(f.app->state.SignInDone, 3000);
-        QVERIFY(f.app->state.SignedInCount <= 300);
+        QTRY_VERIFY_WITH_TIMEOUT(f.app->state().SignInDone, 3000);
+        QVERIFY(f.app->state().SignedInCount <= 300);
         QVERIFY(storedCount.toInt() <= 300);
     } else {
         // 150 of 300 units: put to the operator, who declines.
         QTRY_VERIFY2_WITH_TIMEOUT(f.dialogs.shown.size() == 1, shownBoxes(f).constData(), 3000);
         QCOMPARE(f.dialogs.shown.first().kind, QStringLiteral("question"));
         QVERIFY2(f.dialogs.shown.first().text.contains(QStringLiteral("150")), qPrintable(f.dialogs.shown.first().text));
-        QVERIFY(!f.app->state.SignInDone);
+        QVERIFY(!f.app->state().SignInDone);
         QCOMPARE(storedCount, QStringLiteral("0"));
-        QCOMPARE(int(f.app->state.SignedInCount), 0);
+        QCOMPARE(int(f.app->state().SignedInCount), 0);
     }
 
     // The rest of a split reply (units 151 to 300, none signed in) comes to nothing.
     if (fault == "split") {
         QTRY_COMPARE_WITH_TIMEOUT(f.app->link().ReplyBuffer().left(150), QByteArray(150, '\0'), 3000);
-        QVERIFY(!f.app->state.SignInDone);
+        QVERIFY(!f.app->state().SignInDone);
         QCOMPARE(f.dialogs.shown.size(), 1);
     }
 
@@ -293,8 +293,8 @@ void TestEndToEndTrust::signInReplyFaults()
     f.sim("fault none");
     const int shown = int(f.dialogs.shown.size());
     runSignIn(f, "1-120");
-    QTRY_COMPARE_WITH_TIMEOUT(int(f.app->state.SignedInCount), 120, 5000);
-    QVERIFY(f.app->state.SignInDone);
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.app->state().SignedInCount), 120, 5000);
+    QVERIFY(f.app->state().SignInDone);
     QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SignIn")), QStringLiteral("120"));
     QCOMPARE(f.dialogs.shown.size(), shown);
 }
@@ -314,19 +314,19 @@ void TestEndToEndTrust::reusedNumberStartsWithoutHistory()
     stopBallot(f);
     QTRY_COMPARE_WITH_TIMEOUT(stored(f, "ResultD1"), QStringLiteral("5"), 3000);
 
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
     FilePage &file = vote.filePage();
     file.ShowRecord();
     QCOMPARE(file.ListBox_History->count(), 1);
 
     QTest::mouseClick(file.Bitn_ListDeleAll, Qt::LeftButton);
-    QVERIFY(f.app->dataModule().voteFile().isEmpty());
+    QVERIFY(f.app->data().voteFile().isEmpty());
     file.RichEdit_FileName->setPlainText(QStringLiteral("新提案"));
     file.ComboBox_FileMode->setCurrentIndex(0);
     QTest::mouseClick(file.Bitn_SaveFile, Qt::LeftButton);
-    TFormDataModule &db = f.app->dataModule();
-    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    DataModule &db = f.app->data();
+    QCOMPARE(db.FindProposal(1), DataModule::FindResult::Found);
     QCOMPARE(db.ReadVoteFileField(QStringLiteral("FileName")), QStringLiteral("新提案"));
     file.ShowRecord();
     QCOMPARE(file.ListBox_History->count(), 0);
@@ -335,7 +335,7 @@ void TestEndToEndTrust::reusedNumberStartsWithoutHistory()
     // The export reads history the same way: no row of the deleted proposal.
     const QString csv = f.data.file(QStringLiteral("results.csv"));
     f.dialogs.files.enqueue(csv);
-    f.app->resultView().ExportCsvClick();
+    f.app->results().exportCsv();
     const QString text = QString::fromUtf8(f.data.read(QStringLiteral("results.csv")));
     QVERIFY2(!text.contains(QStringLiteral("旧提案")), qPrintable(text));
     QCOMPARE(text.count(QStringLiteral("\r\n")), 1); // the heading alone
@@ -348,7 +348,7 @@ void TestEndToEndTrust::resultWindowFollowsTheProposalAskedFor()
     E2eStartUp(f);
     if (QTest::currentTestFailed())
         return;
-    f.app->state.LanguageCode = QStringLiteral("1");
+    f.app->state().LanguageCode = QStringLiteral("1");
     everyoneSignsIn(f, 12);
     startBallot(f, QStringLiteral("甲提案"));
     f.sim("press 1-7 for");
@@ -360,10 +360,10 @@ void TestEndToEndTrust::resultWindowFollowsTheProposalAskedFor()
         return;
 
     // "查询结果" on the ballot page: the proposal just balloted.
-    TFormVote &vote = f.app->vote();
+    MainWindow &vote = f.app->mainWindow();
     VotePage &page = vote.votePage();
     QTest::mouseClick(page.Btn_ResultView, Qt::LeftButton);
-    TFormResultView &rv = f.app->resultView();
+    ResultWindow &rv = f.app->results();
     QTRY_VERIFY(rv.isVisible());
     QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("乙提案")));
 
@@ -391,7 +391,7 @@ void TestEndToEndTrust::resultWindowFollowsTheProposalAskedFor()
     preview->close();
     const QString pdf = f.data.file(QStringLiteral("result.pdf"));
     f.dialogs.files.enqueue(pdf);
-    rv.ExportPdfClick();
+    rv.exportPdf();
     QVERIFY(QFileInfo(pdf).size() > 0);
     QVERIFY(f.app->report().QRRichText->toPlainText().startsWith(shown));
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());

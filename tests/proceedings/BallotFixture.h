@@ -2,11 +2,11 @@
 
 #include "../app/AppFixture.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "link/HostFrame.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/VotePage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 #include "store/DataModule.h"
 
 #include <QComboBox>
@@ -17,19 +17,19 @@
 // The main window with a host on the pty, signed in, on the proposal page.
 struct BallotFixture : AppFixture
 {
-    TFormVote &vote;
+    MainWindow &vote;
     FilePage &file;
     VotePage &page;
 
     explicit BallotFixture(double timeScale = 0.25)
-        : AppFixture(timeScale), vote(app->vote()), file(vote.filePage()), page(vote.votePage())
+        : AppFixture(timeScale), vote(app->mainWindow()), file(vote.filePage()), page(vote.votePage())
     {
         connectHost();
         vote.show();
         vote.ShowPage(2);
-        app->state.SignInDone = true;
-        app->state.SignedInCount = 20;
-        app->state.ExpectedCount = 40;
+        app->state().SignInDone = true;
+        app->state().SignedInCount = 20;
+        app->state().ExpectedCount = 40;
     }
 
     // A new proposal of this type through the page; it becomes the selection.
@@ -58,14 +58,14 @@ struct BallotFixture : AppFixture
     QString field(const char *name) const { return fieldOf(page.BallotProposal, name); }
     QString fieldOf(int proposal, const char *name) const
     {
-        TFormDataModule &db = app->dataModule();
+        DataModule &db = app->data();
         db.FindProposal(proposal);
         const TableCursor &t = db.voteFile();
         return t.fieldIsNull(QString::fromLatin1(name)) ? QStringLiteral("<null>")
                                                         : t.fieldAsText(QString::fromLatin1(name));
     }
 
-    QString screenText() const { return app->view().RichEdit_View->toPlainText(); }
+    QString screenText() const { return app->audience().RichEdit_View->toPlainText(); }
 };
 
 inline QByteArray Frame(CommandPair pair)

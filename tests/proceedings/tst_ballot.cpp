@@ -4,6 +4,7 @@
 #include "app/TessaroApplication.h"
 #include "base/Convert.h"
 #include "base/SharedState.h"
+#include "proceedings/AutoRefresh.h"
 #include "proceedings/SignInPage.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ QString Expand(QString pattern)
     return pattern;
 }
 
-QAction *menu(TFormVote &vote, const char *name)
+QAction *menu(MainWindow &vote, const char *name)
 {
     return vote.findChild<QAction *>(QString::fromLatin1(name));
 }
@@ -53,8 +54,8 @@ void pollSentUnanswered(Ballot &b)
     b.page.CheckBox_AutoBrushVote->setChecked(true);
     b.start();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
-    b.vote.Timer_AutoSignIn->stop();
-    b.page.Timer_AutoSignInTimer();
+    b.vote.autoRefresh().Timer_AutoSignIn->stop();
+    b.page.onRefreshTick();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
 }
 
@@ -68,8 +69,8 @@ void startTimedRefreshedVote(Ballot &b)
     b.page.ComboBox_LimiTime->setCurrentIndex(1);
     b.start();
     b.host.read(3, 10000);
-    b.vote.Timer_AutoSignIn->stop();
-    b.vote.Timer_DisWaitTime->stop();
+    b.vote.autoRefresh().Timer_AutoSignIn->stop();
+    b.vote.votePage().Timer_DisWaitTime->stop();
 }
 
 } // namespace
@@ -177,20 +178,20 @@ void TestBallot::everyType()
 
     b.start();
     QCOMPARE(b.host.read(3, 10000), startFrame);
-    QCOMPARE(b.app->state.VotingActive, 1);
-    QVERIFY(b.app->state.UnitModeActive);
+    QCOMPARE(b.app->state().VotingActive, 1);
+    QVERIFY(b.app->state().UnitModeActive);
     QVERIFY(b.page.Btn_VoteStop->isEnabled());
     QVERIFY(!b.page.Btn_VoteStart->isEnabled());
     QVERIFY(b.screenText().contains(VoteText(startText.toLatin1().constData())));
 
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
     QCOMPARE(b.host.read(3, 10000), stopFrame);
-    QCOMPARE(b.app->state.VotingActive, 0);
-    QVERIFY(b.vote.Timer_Vote->isActive());
+    QCOMPARE(b.app->state().VotingActive, 0);
+    QVERIFY(b.vote.votePage().Timer_Vote->isActive());
     QVERIFY(menu(b.vote, "Menu_File")->isEnabled());
 
     b.reply(reply);
-    QVERIFY(!b.vote.Timer_Vote->isActive());
+    QVERIFY(!b.vote.votePage().Timer_Vote->isActive());
     QCOMPARE(b.link().OperationTag(), Tag::DoNothing);
     const QString expected = Expand(resultText);
     QCOMPARE(b.page.RichEdit_ResultView->toPlainText(), expected);
@@ -242,7 +243,7 @@ void TestBallot::startWithoutSignInChangesOnlyCounts()
     Ballot b;
     b.addProposal(0);
     b.enter();
-    b.app->state.SignInDone = false;
+    b.app->state().SignInDone = false;
     b.page.BallotCounts = {1, 2, 3, 4};
     b.start();
     QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 1);
@@ -250,7 +251,7 @@ void TestBallot::startWithoutSignInChangesOnlyCounts()
     QCOMPARE(b.dialogs.shown.last().text, QStringLiteral("\n") + VoteText("MsgLogFirst"));
     QCOMPARE(b.page.BallotCounts, (std::array<qint32, 4>{}));
     QCOMPARE(b.hostReads(200), QByteArray());
-    QCOMPARE(b.app->state.VotingActive, 0);
+    QCOMPARE(b.app->state().VotingActive, 0);
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
     QVERIFY(!b.page.Btn_VoteStop->isEnabled());
     QVERIFY(b.page.Btn_ExitVoteFile->isEnabled());
@@ -261,12 +262,12 @@ void TestBallot::testModeStartsWithoutSignIn()
     Ballot b;
     b.addProposal(0);
     b.enter();
-    b.app->state.SignInDone = false;
-    b.app->state.TestModeFlag = true;
+    b.app->state().SignInDone = false;
+    b.app->state().TestModeFlag = true;
     b.link().RunModel = RunModelName::TestModel;
     b.start();
     QCOMPARE(b.dialogs.count(QStringLiteral("warning")), 0);
-    QCOMPARE(b.app->state.VotingActive, 1);
+    QCOMPARE(b.app->state().VotingActive, 1);
     // The start waits for no reply: nothing is awaited while delegates press.
     QCOMPARE(b.link().OperationTag(), Tag::DoNothing);
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
@@ -282,22 +283,22 @@ void TestBallot::countdownOfFiveSeconds()
     QCOMPARE(b.page.Edit_Time->text(), QStringLiteral("  00:05"));
     b.start();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
-    QVERIFY(b.vote.Timer_DisWaitTime->isActive());
+    QVERIFY(b.vote.votePage().Timer_DisWaitTime->isActive());
     QVERIFY(b.page.Btn_VoteStop->isEnabled());
     // Ticks by hand: each one is a second.
-    b.vote.Timer_DisWaitTime->stop();
+    b.vote.votePage().Timer_DisWaitTime->stop();
     for (const char *shown : {"  00:04", "  00:03", "  00:02", "  00:01"}) {
-        b.page.Timer_DisWaitTimeTimer();
+        b.page.onCountdownTick();
         QCOMPARE(b.page.Edit_Time->text(), QString::fromLatin1(shown));
         QVERIFY(b.screenText().endsWith(QString::fromLatin1(shown)));
         QVERIFY(b.screenText().contains(QStringLiteral("剩余时间")));
         QCOMPARE(b.hostReads(50), QByteArray());
     }
-    b.page.Timer_DisWaitTimeTimer();
+    b.page.onCountdownTick();
     QCOMPARE(b.page.Edit_Time->text(), QStringLiteral("  00:00"));
     QCOMPARE(b.screenText(), QStringLiteral("请稍后: \n数据采集中..."));
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
-    QCOMPARE(b.app->state.VotingActive, 0);
+    QCOMPARE(b.app->state().VotingActive, 0);
     QVERIFY(!b.page.Btn_VoteStop->isEnabled());
     b.reply(Bytes({12, 0, 0, 8}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("12"));
@@ -314,11 +315,11 @@ void TestBallot::soundInTheLastTenSecondsOnly()
     played.clear();
     b.page.ComboBox_LimiTime->setCurrentIndex(4); // 30 s
     b.start();
-    b.vote.Timer_DisWaitTime->stop();
+    b.vote.votePage().Timer_DisWaitTime->stop();
     QList<int> playedAt;
     for (int tick = 0; tick < 30; ++tick) {
         const qsizetype before = played.size();
-        b.page.Timer_DisWaitTimeTimer();
+        b.page.onCountdownTick();
         if (played.size() > before)
             playedAt << b.page.RemainingSeconds;
     }
@@ -331,12 +332,12 @@ void TestBallot::storedLimitOutsideTheListHasNoCountdown()
     b.addProposal(0);
     b.enter();
     b.page.ComboBox_LimiTime->setCurrentIndex(-1); // as a stored 13 … 20 restores it
-    b.page.ComboBox_LimiTimeChange();
+    b.page.timeLimitChosen();
     QCOMPARE(b.page.LimitSeconds, 0);
     b.start();
-    QVERIFY(!b.vote.Timer_DisWaitTime->isActive());
+    QVERIFY(!b.vote.votePage().Timer_DisWaitTime->isActive());
     QVERIFY(b.page.Btn_VoteStop->isEnabled());
-    QCOMPARE(b.app->state.VotingActive, 1);
+    QCOMPARE(b.app->state().VotingActive, 1);
 }
 
 void TestBallot::noReplyGivesEr56AndLateReplyIsTallied()
@@ -348,12 +349,12 @@ void TestBallot::noReplyGivesEr56AndLateReplyIsTallied()
     b.start();
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
     QCOMPARE(b.host.read(6, 10000).right(3), Frame(Cmd::Ballots[0].stop));
-    QVERIFY(b.vote.Timer_Vote->isActive());
+    QVERIFY(b.vote.votePage().Timer_Vote->isActive());
     // The stop's own time-out: one box, the page ready again.
     QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.count(QStringLiteral("warning")), 1, 30000);
     QCOMPARE(b.dialogs.shown.last().title, QStringLiteral(" 系统提示!"));
     QVERIFY(b.dialogs.shown.last().text.contains(QStringLiteral("Er56")));
-    QTRY_VERIFY_WITH_TIMEOUT(!b.vote.Timer_Vote->isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!b.vote.votePage().Timer_Vote->isActive(), 10000);
     QCOMPARE(b.page.ProgressBar_Vote->value(), 0);
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
     QVERIFY(!BusyCursorShown());
@@ -394,7 +395,7 @@ void TestBallot::lateReplyAfterANewStartIsNobodys()
     b.hostSends(Bytes({7, 1, 1, 11}));
     QCOMPARE(b.fieldOf(balloted, "VoteYesOrNo"), QStringLiteral("No"));
     QCOMPARE(b.fieldOf(second, "VoteYesOrNo"), QStringLiteral("No"));
-    QCOMPARE(b.app->state.VotingActive, 1);
+    QCOMPARE(b.app->state().VotingActive, 1);
     QVERIFY(b.page.Btn_VoteStop->isEnabled());
     QVERIFY(!b.vote.findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled());
     // Its own stop gets its own count.
@@ -429,14 +430,14 @@ void TestBallot::verdict()
     QVERIFY(b.page.PassDisplay);
     b.page.RadioButton_SignIn->setChecked(true);
     b.page.Edit_Pass->setText(QStringLiteral("50"));
-    b.app->state.SignedInCount = quint16(signedIn);
+    b.app->state().SignedInCount = quint16(signedIn);
     b.start();
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
     b.reply(Bytes({forCount, 0, 0, 0}));
     const QString text = QStringLiteral("\n") + VoteText(verdict.toLatin1().constData());
     QVERIFY(b.page.RichEdit_ResultView->toPlainText().endsWith(text));
     QCOMPARE(b.field("PassOrNo"), text);
-    QTEST(int(b.app->state.SignedInCount), "signedInAfter");
+    QTEST(int(b.app->state().SignedInCount), "signedInAfter");
 }
 
 void TestBallot::emptyPassPercentIsRefusedAtStart()
@@ -450,7 +451,7 @@ void TestBallot::emptyPassPercentIsRefusedAtStart()
     b.start();
     QCOMPARE(b.dialogs.texts(QStringLiteral("message")), QStringList{VoteText("MsgVotePassErr")});
     QCOMPARE(b.hostReads(200), QByteArray());
-    QCOMPARE(b.app->state.VotingActive, 0);
+    QCOMPARE(b.app->state().VotingActive, 0);
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
     // Without a verdict an empty box is no reason to refuse.
     b.page.CheckBox_VotePassEnb->click();
@@ -468,8 +469,8 @@ void TestBallot::badSettingUndoesNothingSent()
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("forty"));
     QVERIFY_THROWS_EXCEPTION(ConversionError, b.page.StartBallot());
     QCOMPARE(b.hostReads(200), QByteArray());
-    QCOMPARE(b.app->state.VotingActive, 0);
-    QVERIFY(!b.vote.Timer_AutoSignIn->isActive());
+    QCOMPARE(b.app->state().VotingActive, 0);
+    QVERIFY(!b.vote.autoRefresh().Timer_AutoSignIn->isActive());
     QCOMPARE(b.page.RefreshMode, 0);
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
     QVERIFY(b.page.Btn_ExitVoteFile->isEnabled());
@@ -487,7 +488,7 @@ void TestBallot::badSettingUndoesNothingSent()
                  qPrintable(e.message()));
     }
     QCOMPARE(b.hostReads(200), QByteArray());
-    QCOMPARE(b.app->state.VotingActive, 0);
+    QCOMPARE(b.app->state().VotingActive, 0);
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
 }
 
@@ -501,7 +502,7 @@ void TestBallot::tallyErrorEndsTheBallotWhole()
     b.start();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScrnAligVoteEnd"), QStringLiteral("x"));
-    b.page.Btn_VoteStopClick();
+    b.page.requestStop();
     b.host.read(3, 10000);
     b.reply(Bytes({4, 3, 2, 1}));
     QCOMPARE(b.dialogs.count(QStringLiteral("error")), 1);
@@ -528,7 +529,7 @@ void TestBallot::resultThatCannotBeStoredSaysSo()
     const QString other = QStringLiteral("other-writer");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-        db.setDatabaseName(TFormDataModule::databaseFile());
+        db.setDatabaseName(DataModule::databaseFile());
         QVERIFY(db.open());
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
     }
@@ -619,7 +620,7 @@ void TestBallot::implausibleReplyIsNeverTheResult()
     b.dialogs.answers.enqueue(answer);
     b.reply(reply);
     QTEST(b.field("ResultD1"), "stored");
-    QVERIFY(!b.vote.Timer_Vote->isActive());
+    QVERIFY(!b.vote.votePage().Timer_Vote->isActive());
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
     if (box.isEmpty()) {
         QVERIFY(b.dialogs.shown.isEmpty());
@@ -636,7 +637,7 @@ void TestBallot::implausibleReplyIsNeverTheResult()
     if (b.field("ResultD1") == QLatin1String("<null>")) {
         QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
         QVERIFY(b.page.RichEdit_ResultView->toPlainText().isEmpty());
-        QVERIFY(b.app->dataModule().BallotHistory(b.page.BallotProposal).isEmpty());
+        QVERIFY(b.app->data().BallotHistory(b.page.BallotProposal).isEmpty());
     }
 }
 
@@ -650,11 +651,11 @@ void TestBallot::refreshedVote()
     b.start();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].start));
     QCOMPARE(b.page.RefreshMode, 1);
-    QVERIFY(b.vote.Timer_AutoSignIn->isActive());
-    QCOMPARE(b.vote.Timer_AutoSignIn->interval(), Timing::interval(3000)); // 40 units
-    b.vote.Timer_AutoSignIn->stop();
+    QVERIFY(b.vote.autoRefresh().Timer_AutoSignIn->isActive());
+    QCOMPARE(b.vote.autoRefresh().Timer_AutoSignIn->interval(), Timing::interval(3000)); // 40 units
+    b.vote.autoRefresh().Timer_AutoSignIn->stop();
 
-    b.page.Timer_AutoSignInTimer();
+    b.page.onRefreshTick();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
     b.reply(Bytes({0x3C, 0x3C, 0x38, 0x1C, 0x3E, 0x00}));
     QCOMPARE(b.page.BallotCounts, (std::array<qint32, 4>{2, 1, 1, 16}));
@@ -666,7 +667,7 @@ void TestBallot::refreshedVote()
     QVERIFY(!b.page.Btn_VoteStop->isEnabled());
     QVERIFY(b.page.StopRequested);
     QCOMPARE(b.hostReads(200), QByteArray());
-    b.page.Timer_AutoSignInTimer();
+    b.page.onRefreshTick();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
     QCOMPARE(b.page.RefreshMode, 0);
     QCOMPARE(b.link().OperationTag(), Tag::VoteStop);
@@ -684,18 +685,18 @@ void TestBallot::refreshedAppraisalStoresEveryPoll()
     b.start();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[6].start));
     QCOMPARE(b.page.RefreshMode, 2);
-    b.vote.Timer_AutoSignIn->stop();
-    b.page.Timer_AutoSignInTimer();
+    b.vote.autoRefresh().Timer_AutoSignIn->stop();
+    b.page.onRefreshTick();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::AppraisalRefresh));
     b.reply(Bytes({0x3C, 0x38}));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("Yes"));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("1"));
     QVERIFY(!b.page.Btn_VoteStart->isEnabled()); // the appraisal still runs
-    b.page.Timer_AutoSignInTimer();
+    b.page.onRefreshTick();
     b.host.read(3, 10000);
     b.reply(Bytes({0x3C, 0x3C, 0x3C}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("3"));
-    QCOMPARE(b.app->dataModule().BallotHistory(b.page.BallotProposal).size(), 1);
+    QCOMPARE(b.app->data().BallotHistory(b.page.BallotProposal).size(), 1);
 }
 
 void TestBallot::timedRefreshedBallotEndsWithItsStop()
@@ -703,7 +704,7 @@ void TestBallot::timedRefreshedBallotEndsWithItsStop()
     Ballot b;
     startTimedRefreshedVote(b);
     for (int i = 0; i < 5; ++i)
-        b.page.Timer_DisWaitTimeTimer();
+        b.page.onCountdownTick();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
     QCOMPARE(b.link().OperationTag(), Tag::VoteStop);
     b.reply(Bytes({6, 0, 0, 14}));
@@ -714,15 +715,15 @@ void TestBallot::pollOutstandingAtTheEndStopsAtNextTick()
 {
     Ballot b;
     startTimedRefreshedVote(b);
-    b.page.Timer_AutoSignInTimer();
+    b.page.onRefreshTick();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::VoteRefresh));
     for (int i = 0; i < 5; ++i)
-        b.page.Timer_DisWaitTimeTimer();
+        b.page.onCountdownTick();
     // Its reply would be read as the count: no stop yet.
     QCOMPARE(b.hostReads(100), QByteArray());
     b.reply(Bytes({0x3C, 0x3C, 0x3E}));
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
-    b.page.Timer_AutoSignInTimer();
+    b.page.onRefreshTick();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::Ballots[0].stop));
     b.reply(Bytes({2, 0, 0, 18}));
     QCOMPARE(b.field("ResultD1"), QStringLiteral("2"));
@@ -738,7 +739,7 @@ void TestBallot::stopWhilePollUnansweredWaitsForThePoll()
     if (QTest::currentTestFailed())
         return;
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
-    b.page.Timer_AutoSignInTimer();
+    b.page.onRefreshTick();
     QCOMPARE(b.page.RefreshMode, 0);
     QCOMPARE(b.hostReads(200), QByteArray()); // the stop is held behind the poll
     // The slow host's per-unit poll reply, 60 units: a poll, nothing stored.
@@ -760,14 +761,14 @@ void TestBallot::unansweredPollsEndWithErr29()
         return;
     // Later polls are held behind the unanswered one, never piled up: the
     // time-out counts from the first.
-    b.page.Timer_AutoSignInTimer();
-    b.page.Timer_AutoSignInTimer();
+    b.page.onRefreshTick();
+    b.page.onRefreshTick();
     QCOMPARE(b.hostReads(200), QByteArray());
     QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.count(QStringLiteral("warning")), 1, 30000);
     QVERIFY(b.dialogs.shown.last().text.contains(QStringLiteral("Err29")));
-    QCOMPARE(b.app->state.VotingActive, 0);
+    QCOMPARE(b.app->state().VotingActive, 0);
     QVERIFY(b.page.Btn_VoteStart->isEnabled());
-    QVERIFY(!b.vote.Timer_AutoSignIn->isActive());
+    QVERIFY(!b.vote.autoRefresh().Timer_AutoSignIn->isActive());
     QVERIFY(b.vote.findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled());
     QCOMPARE(b.field("VoteYesOrNo"), QStringLiteral("No"));
     // The held poll died with the ballot.
@@ -786,7 +787,7 @@ void TestBallot::secondRunKeepsBothInHistory()
         b.reply(Bytes({forCount, 0, 0, 0}));
     }
     QCOMPARE(b.field("ResultD1"), QStringLiteral("22"));
-    QCOMPARE(b.app->dataModule().BallotHistory(b.page.BallotProposal).size(), 2);
+    QCOMPARE(b.app->data().BallotHistory(b.page.BallotProposal).size(), 2);
     menu(b.vote, "Menu_File")->trigger();
     QCOMPARE(b.vote.pageControl()->currentIndex(), 2);
     b.file.ShowRecord();
@@ -859,10 +860,10 @@ void TestBallot::pageChangeResetsUnits()
     QTest::mouseClick(b.page.Btn_VoteStop, Qt::LeftButton);
     b.reply(Bytes({1, 0, 0, 0}));
     b.hostReads(100);
-    QVERIFY(b.app->state.UnitModeActive);
+    QVERIFY(b.app->state().UnitModeActive);
     menu(b.vote, "Menu_File")->trigger();
     QCOMPARE(b.host.read(3, 10000), Frame(Cmd::UnitReset));
-    QVERIFY(!b.app->state.UnitModeActive);
+    QVERIFY(!b.app->state().UnitModeActive);
 }
 
 void TestBallot::closeRefusedWhileBallotRuns()

@@ -28,7 +28,7 @@ RecordRun named(RecordRun r, const QStringList &names)
     return r;
 }
 
-void addProposal(TFormDataModule &db, int number, const QString &title, int type)
+void addProposal(DataModule &db, int number, const QString &title, int type)
 {
     TableCursor &t = db.voteFile();
     t.append();
@@ -40,9 +40,9 @@ void addProposal(TFormDataModule &db, int number, const QString &title, int type
     t.post();
 }
 
-void storeVote(TFormDataModule &db, int number, int forCount, const QString &runKey)
+void storeVote(DataModule &db, int number, int forCount, const QString &runKey)
 {
-    QCOMPARE(db.FindProposal(number), TFormDataModule::FindResult::Found);
+    QCOMPARE(db.FindProposal(number), DataModule::FindResult::Found);
     BallotResult r;
     r.stopTag = QStringLiteral("VoteStop");
     r.results = {forCount, 2, 3};
@@ -231,7 +231,7 @@ void TestMeetingRecord::everyRunOfEveryProposal()
 void TestMeetingRecord::runsComeFromTheDatabaseHistory()
 {
     TestData data(false);
-    TFormDataModule db;
+    DataModule db;
     addProposal(db, 1, QStringLiteral("预算"), 0);
     addProposal(db, 2, QStringLiteral("决算"), 0);
     addProposal(db, 3, QStringLiteral("旧的三号"), 0);
@@ -239,7 +239,7 @@ void TestMeetingRecord::runsComeFromTheDatabaseHistory()
     storeVote(db, 1, 12, QStringLiteral("b"));
     storeVote(db, 3, 13, QStringLiteral("c"));
     // Proposal 3 deleted and its number given again: the new one has no runs.
-    QCOMPARE(db.FindProposal(3), TFormDataModule::FindResult::Found);
+    QCOMPARE(db.FindProposal(3), DataModule::FindResult::Found);
     db.voteFile().deleteCurrent();
     addProposal(db, 3, QStringLiteral("新的三号"), 0);
     db.FindProposal(2);

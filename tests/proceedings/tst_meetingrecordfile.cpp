@@ -2,7 +2,7 @@
 #include "RecordFiles.h"
 
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/MeetingRecordWriter.h"
@@ -17,7 +17,7 @@ using namespace RecordFiles;
 
 namespace {
 
-void addProposal(TFormDataModule &db, int number, const QString &title, int type)
+void addProposal(DataModule &db, int number, const QString &title, int type)
 {
     TableCursor &t = db.voteFile();
     t.append();
@@ -29,10 +29,10 @@ void addProposal(TFormDataModule &db, int number, const QString &title, int type
     t.post();
 }
 
-void store(TFormDataModule &db, int number, const QString &tag, QList<int> results, std::optional<int> noPress,
+void store(DataModule &db, int number, const QString &tag, QList<int> results, std::optional<int> noPress,
            const QString &verdict, const QString &date, const QString &runKey)
 {
-    QCOMPARE(db.FindProposal(number), TFormDataModule::FindResult::Found);
+    QCOMPARE(db.FindProposal(number), DataModule::FindResult::Found);
     BallotResult r;
     r.stopTag = tag;
     r.results = std::move(results);
@@ -55,11 +55,11 @@ void holdMeeting(AppFixture &f)
     const char *names[5] = {"张伟", "李娜", "刘洋", "赵敏", "孙丽"};
     for (int unit = 1; unit <= 5; ++unit)
         WriteIniText(Files::NameList, QStringLiteral("CellListName-A"), QString::number(unit), QString::fromUtf8(names[unit - 1]));
-    SharedState &st = app.state;
+    SharedState &st = app.state();
     st.SignInDone = true;
     st.ExpectedCount = 5;
     st.SignedInCount = 3;
-    StringGrid &grid = *app.vote().signInPage().StringGrid_SignIn;
+    StringGrid &grid = *app.mainWindow().signInPage().StringGrid_SignIn;
     grid.SetRowCount(6);
     const QString yes = QStringLiteral("   ") + ReadLangText(QStringLiteral("PageSign"), QStringLiteral("GridLogin"));
     const QString no = QStringLiteral("   ") + ReadLangText(QStringLiteral("PageSign"), QStringLiteral("GridNotLogin"));
@@ -68,7 +68,7 @@ void holdMeeting(AppFixture &f)
         grid.SetCell(2, unit, unit == 2 || unit == 4 ? no : yes);
     }
 
-    TFormDataModule &db = app.dataModule();
+    DataModule &db = app.data();
     addProposal(db, 1, QStringLiteral("关于年度预算的议案"), 0);
     addProposal(db, 2, QStringLiteral("选举常务委员"), 2);
     addProposal(db, 3, QStringLiteral("关于章程修改的议案"), 0);
@@ -118,13 +118,13 @@ void TestMeetingRecordFile::recordHoldsEveryRun()
     AppFixture f;
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), language);
     // Shown first: showing the main window starts its working state afresh.
-    f.app->vote().show();
-    f.app->vote().ShowPage(2);
-    f.app->state.LanguageCode = ReadLangText(QStringLiteral("Public"), QStringLiteral("Language"));
+    f.app->mainWindow().show();
+    f.app->mainWindow().ShowPage(2);
+    f.app->state().LanguageCode = ReadLangText(QStringLiteral("Public"), QStringLiteral("Language"));
     holdMeeting(f);
     if (QTest::currentTestFailed())
         return;
-    FilePage &page = f.app->vote().filePage();
+    FilePage &page = f.app->mainWindow().filePage();
     QPushButton *button = page.findChild<QPushButton *>(QStringLiteral("Btn_MeetingRecord"));
     QVERIFY(button);
     QCOMPARE(button->text(), ReadLangText(QStringLiteral("PageFile"), QStringLiteral("BtnMeetRecord")));
@@ -165,13 +165,13 @@ void TestMeetingRecordFile::recordHoldsEveryRun()
 void TestMeetingRecordFile::cancelledOrUnwritable()
 {
     AppFixture f;
-    f.app->vote().show();
-    f.app->vote().ShowPage(2);
-    f.app->state.LanguageCode = QStringLiteral("1");
+    f.app->mainWindow().show();
+    f.app->mainWindow().ShowPage(2);
+    f.app->state().LanguageCode = QStringLiteral("1");
     holdMeeting(f);
     if (QTest::currentTestFailed())
         return;
-    FilePage &page = f.app->vote().filePage();
+    FilePage &page = f.app->mainWindow().filePage();
     // No title: nothing more is asked, nothing written.
     page.Btn_MeetingRecord->click();
     QCOMPARE(f.dialogs.count(QStringLiteral("input")), 1);

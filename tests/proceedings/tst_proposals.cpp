@@ -2,7 +2,7 @@
 
 #include "app/TessaroApplication.h"
 #include "base/SharedState.h"
-#include "proceedings/TFormResultView.h"
+#include "proceedings/ResultWindow.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -18,7 +18,7 @@ QString fileText(const char *key)
     return ReadLangText(QStringLiteral("PageFile"), QString::fromLatin1(key));
 }
 
-QStringList numbers(TFormDataModule &db)
+QStringList numbers(DataModule &db)
 {
     QStringList out;
     TableCursor &t = db.voteFile();
@@ -30,7 +30,7 @@ QStringList numbers(TFormDataModule &db)
 // Puts the cursor on the row and runs the page's refresh, as a click does.
 void select(BallotFixture &b, int row)
 {
-    TableCursor &t = b.app->dataModule().voteFile();
+    TableCursor &t = b.app->data().voteFile();
     t.first();
     for (int i = 0; i < row; ++i)
         t.next();
@@ -73,7 +73,7 @@ void TestProposals::numbering()
     BallotFixture b;
     for (int i = 0; i < 3; ++i)
         b.addProposal(0, QStringLiteral("p%1").arg(i + 1));
-    QCOMPARE(numbers(b.app->dataModule()), (QStringList{"1", "2", "3"}));
+    QCOMPARE(numbers(b.app->data()), (QStringList{"1", "2", "3"}));
     if (deleteRow >= 0) {
         select(b, deleteRow);
         b.dialogs.answers.enqueue(true);
@@ -81,9 +81,9 @@ void TestProposals::numbering()
         QCOMPARE(b.dialogs.texts(QStringLiteral("message")).last(), fileText("MsgHadDel"));
     }
     b.addProposal(0, QStringLiteral("next"));
-    QTEST(numbers(b.app->dataModule()), "after");
+    QTEST(numbers(b.app->data()), "after");
     // The new proposal is the selection, its boxes emptied.
-    QCOMPARE(QString::number(b.file.SelectedProposal), numbers(b.app->dataModule()).last());
+    QCOMPARE(QString::number(b.file.SelectedProposal), numbers(b.app->data()).last());
     QVERIFY(b.file.RichEdit_FileName->toPlainText().isEmpty());
 }
 
@@ -92,7 +92,7 @@ void TestProposals::tableThatTakesNoNumber()
     BallotFixture b;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        db.setDatabaseName(TFormDataModule::databaseFile());
+        db.setDatabaseName(DataModule::databaseFile());
         QVERIFY(db.open());
         QSqlQuery ins(db);
         QVERIFY(ins.exec(QStringLiteral("INSERT INTO VoteFile (FileID, FileName, VoteYesOrNo) VALUES (1, 'a', 'No'), (1, 'b', 'No')")));
@@ -100,7 +100,7 @@ void TestProposals::tableThatTakesNoNumber()
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
     b.addProposal(0, QStringLiteral("third"));
     QCOMPARE(b.dialogs.texts(QStringLiteral("message")), QStringList{fileText("MsgNewFileErr")});
-    QCOMPARE(numbers(b.app->dataModule()), (QStringList{"1", "1"}));
+    QCOMPARE(numbers(b.app->data()), (QStringList{"1", "1"}));
     // The text stays for another try.
     QCOMPARE(b.file.RichEdit_FileName->toPlainText(), QStringLiteral("third"));
 }
@@ -121,7 +121,7 @@ void TestProposals::electionAsksForNames()
     b.addProposal(type);
     QCOMPARE(b.dialogs.texts(QStringLiteral("message")).contains(fileText("MsgEnterName")), asks);
     QCOMPARE(b.file.SelectedType, type);
-    QCOMPARE(b.app->dataModule().ReadVoteFileField(QStringLiteral("VoteType")), QString::number(type));
+    QCOMPARE(b.app->data().ReadVoteFileField(QStringLiteral("VoteType")), QString::number(type));
 }
 
 void TestProposals::selectionShowsStateAndPreview()
@@ -129,7 +129,7 @@ void TestProposals::selectionShowsStateAndPreview()
     BallotFixture b;
     for (int i = 0; i < 5; ++i)
         b.addProposal(0, QStringLiteral("题目%1").arg(i + 1));
-    b.app->view().RichEdit_View->setPlainText(QStringLiteral("before"));
+    b.app->audience().RichEdit_View->setPlainText(QStringLiteral("before"));
     select(b, 4);
     QCOMPARE(b.file.Label_ViewTitlNum->text(), QStringLiteral("您已选择了第 5 号提案, 尚未表决!"));
     QCOMPARE(b.file.Btn_SeleVoteList->text(), QStringLiteral("进入表决"));
@@ -139,12 +139,12 @@ void TestProposals::selectionShowsStateAndPreview()
 
     b.file.CheckBox_toScreen_M->setChecked(false);
     b.file.CheckBox_toScreen_S->setChecked(false);
-    b.app->view().RichEdit_View->setPlainText(QStringLiteral("kept"));
+    b.app->audience().RichEdit_View->setPlainText(QStringLiteral("kept"));
     select(b, 2);
     QCOMPARE(b.screenText(), QStringLiteral("kept"));
 
     // Neither "Yes" nor "No": the buttons keep their state.
-    b.app->dataModule().WriteVoteFileField(QStringLiteral("VoteYesOrNo"), QStringLiteral("?"));
+    b.app->data().WriteVoteFileField(QStringLiteral("VoteYesOrNo"), QStringLiteral("?"));
     b.file.Btn_SeleVoteList->setEnabled(false);
     b.file.BitBtn_Serch->setEnabled(true);
     b.file.ShowRecord();
@@ -162,11 +162,11 @@ void TestProposals::deleteAllAnsweredNoReselectsFirst()
     b.dialogs.answers.enqueue(false);
     QTest::mouseClick(b.file.Bitn_ListDeleAll, Qt::LeftButton);
     QCOMPARE(b.file.SelectedProposal, 1);
-    QCOMPARE(b.app->dataModule().voteFile().recordCount(), 3);
+    QCOMPARE(b.app->data().voteFile().recordCount(), 3);
     b.dialogs.answers.enqueue(true);
     QTest::mouseClick(b.file.Bitn_ListDeleAll, Qt::LeftButton);
     QCOMPARE(b.dialogs.texts(QStringLiteral("message")).last(), fileText("MsgHadDelAll"));
-    QCOMPARE(b.app->dataModule().voteFile().recordCount(), 0);
+    QCOMPARE(b.app->data().voteFile().recordCount(), 0);
     QCOMPARE(b.file.SelectedProposal, 0);
     b.addProposal(0);
     QCOMPARE(b.file.SelectedProposal, 1);
@@ -176,12 +176,12 @@ void TestProposals::deleteRefusedWhileBallotRuns()
 {
     BallotFixture b;
     b.addProposal(0);
-    b.app->state.VotingActive = 1;
+    b.app->state().VotingActive = 1;
     QTest::mouseClick(b.file.Bitn_ListDeleOne, Qt::LeftButton);
     QTest::mouseClick(b.file.Bitn_ListDeleAll, Qt::LeftButton);
     QCOMPARE(b.dialogs.texts(QStringLiteral("message")),
              (QStringList{fileText("MsgVotingCantDele"), fileText("MsgVotingCantDele")}));
-    QCOMPARE(b.app->dataModule().voteFile().recordCount(), 1);
+    QCOMPARE(b.app->data().voteFile().recordCount(), 1);
 }
 
 void TestProposals::deletedProposalIsNoLongerSelected_data()
@@ -218,23 +218,23 @@ void TestProposals::resultNeedsASelection()
     BallotFixture b;
     QVERIFY(!b.file.BitBtn_Serch->isEnabled());
     b.addProposal(0);
-    b.app->dataModule().WriteVoteFileField(QStringLiteral("VoteYesOrNo"), QStringLiteral("Yes"));
+    b.app->data().WriteVoteFileField(QStringLiteral("VoteYesOrNo"), QStringLiteral("Yes"));
     b.file.ShowRecord();
     QVERIFY(b.file.BitBtn_Serch->isEnabled());
     // The row under the cursor is balloted, but no proposal is selected.
     b.file.SelectedProposal = 0;
     QTest::mouseClick(b.file.BitBtn_Serch, Qt::LeftButton);
-    QVERIFY(!b.app->resultView().isVisible());
+    QVERIFY(!b.app->results().isVisible());
     b.file.ShowRecord();
     QTest::mouseClick(b.file.BitBtn_Serch, Qt::LeftButton);
-    QVERIFY(b.app->resultView().isVisible());
-    QCOMPARE(b.app->resultView().ViewProposal, 1);
+    QVERIFY(b.app->results().isVisible());
+    QCOMPARE(b.app->results().ViewProposal, 1);
 }
 
 void TestProposals::proposalKeepsItsScreenFont()
 {
     BallotFixture b;
-    TFrm_View &view = b.app->view();
+    AudienceWindow &view = b.app->audience();
     view.SetViewFontSize(40);
     view.SetViewAlignment(3);
     QPalette pal = view.RichEdit_View->palette();

@@ -1,10 +1,10 @@
 #include "../app/AppFixture.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
-#include "proceedings/TFormResultView.h"
-#include "proceedings/TFrm_Report.h"
-#include "proceedings/TFrm_ViewGrid.h"
+#include "proceedings/ResultWindow.h"
+#include "proceedings/ReportWindow.h"
+#include "proceedings/DetailListWindow.h"
 #include "proceedings/VotePage.h"
 #include "store/DataModule.h"
 
@@ -32,7 +32,7 @@
 namespace {
 using Fields = std::initializer_list<std::pair<const char *, QString>>;
 
-void addProposal(TFormDataModule &db, Fields fields)
+void addProposal(DataModule &db, Fields fields)
 {
     TableCursor &t = db.voteFile();
     t.open();
@@ -45,7 +45,7 @@ void addProposal(TFormDataModule &db, Fields fields)
 
 const QString Date = QStringLiteral("2026-12-13, 10:20:30");
 
-void addVote(TFormDataModule &db, int id, const QString &title = QStringLiteral("预算"))
+void addVote(DataModule &db, int id, const QString &title = QStringLiteral("预算"))
 {
     addProposal(db, {{"FileID", QString::number(id)}, {"FileName", title}, {"FileTxt", "全文"},
                      {"VoteYesOrNo", "Yes"}, {"VoteType", "0"}, {"ResultD1", "12"}, {"ResultD2", "3"},
@@ -112,9 +112,9 @@ private Q_SLOTS:
 void TestResultView::pieThenBarsThenPie()
 {
     AppFixture f;
-    f.app->state.LanguageCode = QStringLiteral("1");
-    addVote(f.app->dataModule(), 1);
-    TFormResultView &rv = f.app->resultView();
+    f.app->state().LanguageCode = QStringLiteral("1");
+    addVote(f.app->data(), 1);
+    ResultWindow &rv = f.app->results();
     rv.OpenFor(1);
     QVERIFY(rv.isVisible());
     QVERIFY(rv.PieShown);
@@ -185,8 +185,8 @@ void TestResultView::everyChartReadableAtTheFirstSize()
     QFETCH(QString, language);
     AppFixture f;
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), language);
-    f.app->state.LanguageCode = ReadLangText(QStringLiteral("Public"), QStringLiteral("Language"));
-    TFormDataModule &db = f.app->dataModule();
+    f.app->state().LanguageCode = ReadLangText(QStringLiteral("Public"), QStringLiteral("Language"));
+    DataModule &db = f.app->data();
     const QString d = Date;
     addProposal(db, {{"FileID", "1"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "0"},
                      {"ResultD1", "753"}, {"ResultD2", "31"}, {"ResultD3", "12"}, {"NoPress", "1204"}, {"Date", d}});
@@ -200,7 +200,7 @@ void TestResultView::everyChartReadableAtTheFirstSize()
                      {"ResultD1", "56"}, {"ResultD2", "2"}, {"Date", d}});
     addProposal(db, {{"FileID", "5"}, {"FileName", "t"}, {"FileTxt", "t"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "6"},
                      {"ResultD1", "700"}, {"ResultD2", "80"}, {"ResultD3", "20"}, {"NoPress", "5"}, {"Date", d}});
-    TFormResultView &rv = f.app->resultView();
+    ResultWindow &rv = f.app->results();
     const QSize first = rv.size();
     QVERIFY(first.width() <= 1024 && first.height() <= 768);
     for (int id = 1; id <= 5; ++id) {
@@ -240,10 +240,10 @@ void TestResultView::everyChartReadableAtTheFirstSize()
 void TestResultView::openWhileOpenShowsTheNewProposal()
 {
     AppFixture f;
-    TFormDataModule &db = f.app->dataModule();
+    DataModule &db = f.app->data();
     addVote(db, 1, QStringLiteral("第一"));
     addVote(db, 2, QStringLiteral("第二"));
-    TFormResultView &rv = f.app->resultView();
+    ResultWindow &rv = f.app->results();
     rv.OpenFor(1);
     QVERIFY(rv.RichEdit_ResultPrint->toPlainText().contains(QStringLiteral("第一")));
     rv.Btn_ChartSele->click();
@@ -272,8 +272,8 @@ void TestResultView::openWhileOpenShowsTheNewProposal()
 void TestResultView::unknownProposalChangesNothing()
 {
     AppFixture f;
-    addVote(f.app->dataModule(), 1);
-    TFormResultView &rv = f.app->resultView();
+    addVote(f.app->data(), 1);
+    ResultWindow &rv = f.app->results();
     rv.OpenFor(1);
     const QString text = rv.RichEdit_ResultPrint->toPlainText();
     const bool pie = rv.PieShown;
@@ -287,10 +287,10 @@ void TestResultView::unknownProposalChangesNothing()
 void TestResultView::gradingShowsTheScore()
 {
     AppFixture f;
-    f.app->state.LanguageCode = QStringLiteral("1");
-    addProposal(f.app->dataModule(), {{"FileID", "4"}, {"FileName", "评分"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "5"},
+    f.app->state().LanguageCode = QStringLiteral("1");
+    addProposal(f.app->data(), {{"FileID", "4"}, {"FileName", "评分"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "5"},
                                       {"ResultD1", "56"}, {"ResultD2", "2"}, {"Date", Date}});
-    TFormResultView &rv = f.app->resultView();
+    ResultWindow &rv = f.app->results();
     rv.OpenFor(4);
     QCOMPARE(sliceLabels(rv.Series1), QStringList{QStringLiteral("56.2分: 100")});
     QCOMPARE(rv.Series1->slices().at(0)->color(), QColor(Qt::red));
@@ -300,8 +300,8 @@ void TestResultView::gradingShowsTheScore()
 void TestResultView::neverBallotedShowsThePlaceholder()
 {
     AppFixture f;
-    addProposal(f.app->dataModule(), {{"FileID", "1"}, {"FileName", "新"}, {"VoteYesOrNo", "No"}, {"VoteType", "0"}});
-    TFormResultView &rv = f.app->resultView();
+    addProposal(f.app->data(), {{"FileID", "1"}, {"FileName", "新"}, {"VoteYesOrNo", "No"}, {"VoteType", "0"}});
+    ResultWindow &rv = f.app->results();
     rv.OpenFor(1);
     QCOMPARE(rv.Chart->chart()->title(), QStringLiteral("表决结果图示"));
     QCOMPARE(sliceLabels(rv.Series1), (QStringList{"AA: 10", "BB: 10", "CC: 10", "DD: 10", "EE: 10"}));
@@ -313,9 +313,9 @@ void TestResultView::missingIconKeepsBuiltInCaptions()
 {
     AppFixture f;
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), QStringLiteral("English.lng"));
-    addVote(f.app->dataModule(), 1);
+    addVote(f.app->data(), 1);
     QFile::remove(f.data.file(QStringLiteral("SysIco.ico")));
-    TFormResultView &rv = f.app->resultView();
+    ResultWindow &rv = f.app->results();
     rv.OpenFor(1);
     QCOMPARE(f.dialogs.count(QStringLiteral("error")), 1);
     QCOMPARE(rv.Btn_PrintView->text(), QStringLiteral("打印输出"));
@@ -340,8 +340,8 @@ void TestResultView::textCopyIsGb18030()
 {
     QFETCH(bool, confirmed);
     AppFixture f;
-    addVote(f.app->dataModule(), 1, QStringLiteral("预算草案"));
-    TFormResultView &rv = f.app->resultView();
+    addVote(f.app->data(), 1, QStringLiteral("预算草案"));
+    ResultWindow &rv = f.app->results();
     rv.OpenFor(1);
     const QString copy = f.data.file(QStringLiteral("copy.doc"));
     f.data.write(QStringLiteral("copy.doc"), "old content that is replaced, longer than anything");
@@ -394,9 +394,9 @@ void TestResultView::exportPdfHoldsTitleAndCounts()
     QFETCH(QStringList, wanted);
     AppFixture f;
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), language);
-    f.app->state.LanguageCode = language == QLatin1String("Chinese.lng") ? QStringLiteral("1") : QStringLiteral("2");
-    addVote(f.app->dataModule(), 1, QStringLiteral("日目立 预算草案 2027"));
-    TFormResultView &rv = f.app->resultView();
+    f.app->state().LanguageCode = language == QLatin1String("Chinese.lng") ? QStringLiteral("1") : QStringLiteral("2");
+    addVote(f.app->data(), 1, QStringLiteral("日目立 预算草案 2027"));
+    ResultWindow &rv = f.app->results();
     rv.OpenFor(1);
     const QString pdf = f.data.file(QStringLiteral("result.pdf"));
     f.dialogs.files.enqueue(pdf);
@@ -425,14 +425,14 @@ void TestResultView::exportPdfHoldsTitleAndCounts()
 void TestResultView::exportCsvParsesBack()
 {
     AppFixture f;
-    f.app->state.LanguageCode = QStringLiteral("1");
-    TFormDataModule &db = f.app->dataModule();
+    f.app->state().LanguageCode = QStringLiteral("1");
+    DataModule &db = f.app->data();
     const QString title = QStringLiteral("预算, \"草案\"");
     addVote(db, 1, title);
     addProposal(db, {{"FileID", "2"}, {"FileName", "未表决"}, {"VoteYesOrNo", "No"}, {"VoteType", "0"}});
     addProposal(db, {{"FileID", "3"}, {"FileName", "选举"}, {"VoteYesOrNo", "Yes"}, {"VoteType", "1"},
                      {"ResultD1", "7"}, {"ResultD2", "9"}, {"ResultD3", "4"}, {"Date", Date}});
-    TFormResultView &rv = f.app->resultView();
+    ResultWindow &rv = f.app->results();
     rv.OpenFor(1);
     const QString csv = f.data.file(QStringLiteral("results.csv"));
     f.dialogs.files.enqueue(csv);
@@ -449,7 +449,7 @@ void TestResultView::exportCsvParsesBack()
     QCOMPARE(db.voteFile().fieldAsText(QStringLiteral("FileID")), QStringLiteral("1"));
 
     // A vote run twice: the current result, then the earlier run from the history.
-    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    QCOMPARE(db.FindProposal(1), DataModule::FindResult::Found);
     for (int run = 1; run <= 2; ++run) {
         BallotResult r;
         r.stopTag = QStringLiteral("VoteStop");
@@ -475,7 +475,7 @@ void TestResultView::exportCsvParsesBack()
 
     // In English the ballot types are named in English.
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MenuFileName"), QStringLiteral("English.lng"));
-    f.app->state.LanguageCode = QStringLiteral("2");
+    f.app->state().LanguageCode = QStringLiteral("2");
     f.dialogs.files.enqueue(csv);
     rv.Btn_ExportCsv->click();
     bytes = f.data.read(QStringLiteral("results.csv"));
@@ -499,13 +499,13 @@ void TestResultView::detailListRowPerUnit()
     QFETCH(QString, pressResults);
     QFETCH(bool, choiceShown);
     AppFixture f;
-    f.app->state.LanguageCode = QStringLiteral("1");
+    f.app->state().LanguageCode = QStringLiteral("1");
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb"), pressResults);
     WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"), QStringLiteral("1"));
     const QString section =
         ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
     WriteIniText(Files::NameList, section, QStringLiteral("2"), QStringLiteral("李四"));
-    TFrm_ViewGrid &grid = f.app->viewGrid();
+    DetailListWindow &grid = f.app->detailList();
     // A longer reply first: its rows must not linger.
     f.link().Await(QStringLiteral("SerchSpk"));
     f.link().SPCommReceiveData(QByteArray(40, char(0x3C)));
@@ -536,9 +536,9 @@ void TestResultView::detailListRowPerUnit()
 void TestResultView::closingDetailListUnticksViewList()
 {
     AppFixture f;
-    QCheckBox *box = f.app->vote().votePage().CheckBox_ViewList;
+    QCheckBox *box = f.app->mainWindow().votePage().CheckBox_ViewList;
     box->setChecked(true);
-    TFrm_ViewGrid &grid = f.app->viewGrid();
+    DetailListWindow &grid = f.app->detailList();
     grid.show();
     QVERIFY(grid.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(grid.windowTitle(), QStringLiteral("   Delvio View"));
@@ -550,9 +550,9 @@ void TestResultView::closingDetailListUnticksViewList()
 void TestResultView::detailListHasHeadingsBeforeAnyReply()
 {
     AppFixture f;
-    f.app->state.LanguageCode = QStringLiteral("1");
+    f.app->state().LanguageCode = QStringLiteral("1");
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb"), QStringLiteral("1"));
-    TFrm_ViewGrid &grid = f.app->viewGrid();
+    DetailListWindow &grid = f.app->detailList();
     QCOMPARE(grid.Cell(0, 0), QString());
     grid.show();
     QCOMPARE(grid.Cell(0, 0), QStringLiteral("   单元号"));

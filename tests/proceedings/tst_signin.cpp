@@ -2,12 +2,12 @@
 
 #include "widgets/Cursor.h"
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "link/HostFrame.h"
 #include "proceedings/AutoRefresh.h"
 #include "proceedings/SignInPage.h"
 #include "proceedings/VotePage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,14 +40,14 @@ struct SignInFixture : AppFixture
 {
     SignInPage &page;
     explicit SignInFixture(bool connect = true)
-        : page(app->vote().signInPage())
+        : page(app->mainWindow().signInPage())
     {
         if (connect)
             connectHost();
-        app->vote().show();
-        app->vote().ShowPage(1);
+        app->mainWindow().show();
+        app->mainWindow().ShowPage(1);
     }
-    bool menusEnabled() const { return app->vote().findChild<QAction *>(QStringLiteral("Menu_Sign"))->isEnabled(); }
+    bool menusEnabled() const { return app->mainWindow().findChild<QAction *>(QStringLiteral("Menu_Sign"))->isEnabled(); }
     // Start and end a sign-in; the host answers the end with reply.
     void runSignIn(const QByteArray &reply)
     {
@@ -92,12 +92,12 @@ void TestSignIn::startEngagesUnitsAndScreen()
     f.page.Btn_SignInStart->click();
     QCOMPARE(f.host.read(3, 10000), frame(Cmd::SignInStart));
     QVERIFY(!f.menusEnabled());
-    QVERIFY(f.app->state.UnitModeActive);
-    QVERIFY(!f.app->state.SignInDone);
+    QVERIFY(f.app->state().UnitModeActive);
+    QVERIFY(!f.app->state().SignInDone);
     QVERIFY(!f.page.Btn_SignInStart->isEnabled());
     QVERIFY(f.page.Btn_SignInStop->isEnabled());
     QCOMPARE(f.page.Label_MustCome->text(), lang("LabViewTop"));
-    TFrm_View &view = f.app->view();
+    AudienceWindow &view = f.app->audience();
     QVERIFY(view.isVisible());
     QCOMPARE(view.RichEdit_View->toPlainText(),
              QStringLiteral("\n") + lang("TxtPlesPress_1") + QStringLiteral("\n") + lang("TxtPlesPress_2"));
@@ -129,15 +129,15 @@ void TestSignIn::replyListsUnitsNamesAndCounts()
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SignIn"), QStringLiteral("17"));
     WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"),
                  names ? QStringLiteral("1") : QStringLiteral("0"));
-    f.app->state.ExpectedCount = quint16(expectedBefore);
+    f.app->state().ExpectedCount = quint16(expectedBefore);
     f.runSignIn(reply);
 
-    const SharedState &st = f.app->state;
+    const SharedState &st = f.app->state();
     QVERIFY(st.SignInDone);
     QCOMPARE((QList<int>{st.ExpectedCount, st.SignedInCount, st.AbsentCount}), counts);
     QCOMPARE(setting("SignIn"), storedSignIn);
     StringGrid *grid = f.page.StringGrid_SignIn;
-    StringGrid *audience = f.app->view().StringGrid_View;
+    StringGrid *audience = f.app->audience().StringGrid_View;
     QCOMPARE(grid->RowCount(), reply.size() + 1);
     QCOMPARE(audience->RowCount(), reply.size() + 1);
     for (int r = 1; r <= reply.size(); ++r) {
@@ -149,23 +149,23 @@ void TestSignIn::replyListsUnitsNamesAndCounts()
             QCOMPARE(grid->Cell(c, r), row[c]);
             QCOMPARE(audience->Cell(c, r), row[c]);
         }
-        const QColor mark = f.app->view().NameLabel(r)->palette().color(QPalette::WindowText);
+        const QColor mark = f.app->audience().NameLabel(r)->palette().color(QPalette::WindowText);
         QCOMPARE(mark == QColor(128, 128, 128), !in);
     }
     QCOMPARE(f.page.Label_HadCome->text(), lang("ViewLogin") + QString::number(counts[1]));
     QCOMPARE(f.page.Label_NotCome->text(), lang("ViewNotLogin") + QString::number(counts[2]));
     QCOMPARE(f.page.Label_NotCome->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(f.app->view().RichEdit_View->toPlainText(),
+    QCOMPARE(f.app->audience().RichEdit_View->toPlainText(),
              QStringLiteral("\n%1%2\n%3%4\n%5%6")
                  .arg(lang("ViewMustCome")).arg(counts[0])
                  .arg(lang("ViewLogin")).arg(counts[1])
                  .arg(lang("ViewNotLogin")).arg(counts[2]));
-    QCOMPARE(f.app->view().GridMode, quint8(1));
-    QCOMPARE(f.app->view().Lab_Hd1->text(), QStringLiteral("签到结果！  "));
+    QCOMPARE(f.app->audience().GridMode, quint8(1));
+    QCOMPARE(f.app->audience().Lab_Hd1->text(), QStringLiteral("签到结果！  "));
     QVERIFY(f.page.Btn_SignInStart->isEnabled());
     QVERIFY(f.page.Btn_SignInStart_Aga->isEnabled());
     QVERIFY(f.menusEnabled());
-    QVERIFY(!f.app->vote().Timer_SignIn->isActive());
+    QVERIFY(!f.app->mainWindow().signInPage().Timer_SignIn->isActive());
     QCOMPARE(f.page.ProgressBar_SignIn->value(), 0);
 }
 
@@ -195,7 +195,7 @@ void TestSignIn::replyMustFitTheHall()
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QString::number(units));
     f.dialogs.answers.enqueue(answer);
     f.runSignIn(reply);
-    QVERIFY(!f.app->vote().Timer_SignIn->isActive());
+    QVERIFY(!f.app->mainWindow().signInPage().Timer_SignIn->isActive());
     QVERIFY(f.page.Btn_SignInStart->isEnabled());
     QVERIFY(f.menusEnabled());
     if (box.isEmpty()) {
@@ -209,26 +209,26 @@ void TestSignIn::replyMustFitTheHall()
             QVERIFY(f.dialogs.shown.first().text.contains(QString::number(reply.size())));
     }
     if (signedIn < 0) {
-        QVERIFY(!f.app->state.SignInDone);
+        QVERIFY(!f.app->state().SignInDone);
         QCOMPARE(setting("SignIn"), QStringLiteral("0"));
         QCOMPARE(f.page.StringGrid_SignIn->RowCount(), 2);
         return;
     }
-    QVERIFY(f.app->state.SignInDone);
-    QCOMPARE(int(f.app->state.SignedInCount), signedIn);
+    QVERIFY(f.app->state().SignInDone);
+    QCOMPARE(int(f.app->state().SignedInCount), signedIn);
     QCOMPARE(setting("SignIn"), QString::number(signedIn));
 }
 
 void TestSignIn::moreThanExpectedShowsTheSettingError()
 {
     SignInFixture f;
-    f.app->state.ExpectedCount = 3;
+    f.app->state().ExpectedCount = 3;
     f.runSignIn(Bytes({1, 1, 1, 1, 1}));
     QCOMPARE(f.page.Label_NotCome->text(), QStringLiteral("人数设置有误!"));
-    QCOMPARE(f.app->state.AbsentCount, quint16(0));
-    const QString screen = f.app->view().RichEdit_View->toPlainText();
+    QCOMPARE(f.app->state().AbsentCount, quint16(0));
+    const QString screen = f.app->audience().RichEdit_View->toPlainText();
     QVERIFY2(screen.endsWith(lang("ViewNotLogin") + QStringLiteral("0")), qPrintable(screen));
-    for (const QString &shown : {screen, f.app->view().Lab_Hd2->text(), f.page.Label_NotCome->text()})
+    for (const QString &shown : {screen, f.app->audience().Lab_Hd2->text(), f.page.Label_NotCome->text()})
         QVERIFY2(!shown.contains(QStringLiteral("6553")), qPrintable(shown));
 }
 
@@ -257,9 +257,9 @@ void TestSignIn::badSettingLeavesPageAsItWas()
     QVERIFY2(errors.first().contains(key) && errors.first().contains(QStringLiteral("ChSet.mdb")),
              qPrintable(errors.first()));
     QVERIFY(f.menusEnabled());
-    QVERIFY(!f.app->vote().Timer_AutoSignIn->isActive());
-    QVERIFY(!f.app->state.AutoRefreshSignIn);
-    QVERIFY(!f.app->state.UnitModeActive);
+    QVERIFY(!f.app->mainWindow().autoRefresh().Timer_AutoSignIn->isActive());
+    QVERIFY(!f.app->state().AutoRefreshSignIn);
+    QVERIFY(!f.app->state().UnitModeActive);
     QVERIFY(f.page.Btn_SignInStart->isEnabled());
     QVERIFY(!f.page.Btn_SignInStop->isEnabled());
     QVERIFY(f.page.CheckBox_AutoSignIn->isEnabled());
@@ -277,8 +277,8 @@ void TestSignIn::resultStyleSpoiltMidwayCostsOnlyTheStyle()
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("error")), 1, 30000);
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).first().contains(QStringLiteral("ScrnFontSizeSignInEnd")));
     // The rest of the reply was handled: counts, progress, buttons.
-    QCOMPARE(f.app->state.SignedInCount, quint16(2));
-    QVERIFY(f.app->state.SignInDone);
+    QCOMPARE(f.app->state().SignedInCount, quint16(2));
+    QVERIFY(f.app->state().SignInDone);
     QCOMPARE(f.page.ProgressBar_SignIn->value(), 0);
     QVERIFY(f.page.Btn_SignInStart->isEnabled());
     QVERIFY(f.menusEnabled());
@@ -299,7 +299,7 @@ void TestSignIn::startAgainWhileResultAwaitedIsRefused()
     QVERIFY(!f.page.Btn_SignInStop->isEnabled());
     QCOMPARE(f.link().OperationTag(), Tag::SignIn);
     f.hostSends(Bytes({1, 1, 0}));
-    QCOMPARE(f.app->state.SignedInCount, quint16(2));
+    QCOMPARE(f.app->state().SignedInCount, quint16(2));
     QVERIFY(f.menusEnabled());
     // Now it may start again.
     f.page.Btn_SignInStart->click();
@@ -314,7 +314,7 @@ void TestSignIn::realTimePollsAndRefreshesWhileOpen()
     f.page.CheckBox_AutoSignIn->setChecked(true);
     f.page.Btn_SignInStart->click();
     QCOMPARE(f.host.read(3, 10000), frame(Cmd::SignInStart));
-    QTimer *refresh = f.app->vote().Timer_AutoSignIn;
+    QTimer *refresh = f.app->mainWindow().autoRefresh().Timer_AutoSignIn;
     QVERIFY(refresh->isActive());
     QCOMPARE(refresh->interval(), Timing::interval(1800));
     QVERIFY(!f.page.CheckBox_AutoSignIn->isEnabled());
@@ -332,13 +332,13 @@ void TestSignIn::realTimePollsAndRefreshesWhileOpen()
     QCOMPARE(f.host.read(6, 10000), frame(Cmd::SignInEnd) + frame(Cmd::SignInAgain));
     QCOMPARE(f.link().OperationTag(), Tag::SignIn);
     f.hostSends(Bytes({1, 0, 1}));
-    QCOMPARE(f.app->state.SignedInCount, quint16(2));
-    QVERIFY(f.app->state.AutoRefreshSignIn);
+    QCOMPARE(f.app->state().SignedInCount, quint16(2));
+    QVERIFY(f.app->state().AutoRefreshSignIn);
     QVERIFY(!f.menusEnabled()); // still open
     QVERIFY(!f.page.Btn_SignInStart->isEnabled());
-    QVERIFY(f.app->view().RichEdit_View->toPlainText().startsWith(
+    QVERIFY(f.app->audience().RichEdit_View->toPlainText().startsWith(
         QStringLiteral("\n") + lang("TxtPlesPress_1") + lang("TxtPlesPress_2") + QStringLiteral("\n")));
-    QCOMPARE(f.app->view().Lab_Hd1->text(), QStringLiteral("现在开始签到，请按签到键！ "));
+    QCOMPARE(f.app->audience().Lab_Hd1->text(), QStringLiteral("现在开始签到，请按签到键！ "));
     f.page.Btn_SignInStop->click();
     QVERIFY(!refresh->isActive());
     QVERIFY(f.page.CheckBox_AutoSignIn->isEnabled());
@@ -359,37 +359,37 @@ void TestSignIn::timeOutWarnsUnlessRealTime()
         WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("500"));
         f.page.CheckBox_AutoSignIn->setChecked(true);
         f.page.Btn_SignInStart->click();
-        f.app->vote().autoRefresh().Timer_AutoSignInTimer(); // one poll, never answered
+        f.app->mainWindow().autoRefresh().onRefreshTick(); // one poll, never answered
     } else {
         f.page.Btn_SignInStart->click();
         f.page.Btn_SignInStop->click();
     }
-    QTimer *timeout = f.app->vote().Timer_SignIn;
+    QTimer *timeout = f.app->mainWindow().signInPage().Timer_SignIn;
     QVERIFY(timeout->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!timeout->isActive(), 10000);
-    QCOMPARE(f.app->state.ReplyTicks, quint8(0));
+    QCOMPARE(f.app->state().ReplyTicks, quint8(0));
     if (realTime) {
         QCOMPARE(f.dialogs.count(QStringLiteral("warning")), 0);
-        QVERIFY(f.app->vote().Timer_AutoSignIn->isActive());
+        QVERIFY(f.app->mainWindow().autoRefresh().Timer_AutoSignIn->isActive());
         return;
     }
     QCOMPARE(f.dialogs.texts(QStringLiteral("warning")),
              QStringList{QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err29!   ")});
-    QVERIFY(!f.app->state.SignInDone);
+    QVERIFY(!f.app->state().SignInDone);
 }
 
 void TestSignIn::secondSignIns()
 {
     SignInFixture f;
     f.runSignIn(Bytes({1, 1}));
-    QVERIFY(f.app->state.SignInDone);
+    QVERIFY(f.app->state().SignInDone);
     f.page.Btn_SignInStart_Aga->click();
     QCOMPARE(f.host.read(3, 10000), frame(Cmd::SignInAgain));
-    QVERIFY(f.app->state.SignInDone); // a ballot may start before the next result
+    QVERIFY(f.app->state().SignInDone); // a ballot may start before the next result
     QCOMPARE(f.page.StringGrid_SignIn->RowCount(), 2);
     QVERIFY(f.page.Btn_SignInStop->isEnabled());
     QVERIFY(!f.page.Btn_SignInStart_Aga->isEnabled());
-    QCOMPARE(f.app->view().RichEdit_View->toPlainText(),
+    QCOMPARE(f.app->audience().RichEdit_View->toPlainText(),
              QStringLiteral("\n") + lang("TxtPlesPressAga_1") + QStringLiteral("\n") + lang("TxtPlesPressAga_2"));
 
     // "ss": No keeps everything; Yes reopens and keeps the list.
@@ -427,8 +427,8 @@ void TestSignIn::speakWithoutSignIn()
 void TestSignIn::outputOptions()
 {
     SignInFixture f;
-    TFrm_View &view = f.app->view();
-    QCheckBox *voteList = f.app->vote().votePage().suiCheckBox_VoteListEnb;
+    AudienceWindow &view = f.app->audience();
+    QCheckBox *voteList = f.app->mainWindow().votePage().suiCheckBox_VoteListEnb;
     voteList->setChecked(true);
     f.page.suiCheckBox_SignEnb->setChecked(true);
     QVERIFY(view.StringGrid_View->isVisibleTo(&view));
@@ -446,7 +446,7 @@ void TestSignIn::outputOptions()
     QVERIFY(!view.StringGrid_View->isVisibleTo(&view)); // unticking shows nothing else
 
     f.page.suiCheckBox_ListEnb->setChecked(true);
-    f.app->vote().ShowPage(0); // a page change unticks both
+    f.app->mainWindow().ShowPage(0); // a page change unticks both
     QVERIFY(!f.page.suiCheckBox_ListEnb->isChecked());
     QVERIFY(!view.Panel_View->isVisibleTo(&view));
 }

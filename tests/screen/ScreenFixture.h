@@ -3,10 +3,10 @@
 #include "ScriptedDialogs.h"
 #include "TestData.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/Tessaro.h"
 #include "screen/ScreenPage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 #include "store/IniFile.h"
 
 #include <QComboBox>
@@ -22,10 +22,10 @@ struct ScreenFixture
     std::unique_ptr<Tessaro> app = std::make_unique<Tessaro>();
 
     // Only the page on show takes input.
-    ScreenFixture() { app->vote().ShowPage(6); }
+    ScreenFixture() { app->mainWindow().ShowPage(6); }
 
-    ScreenPage &page() const { return app->vote().screenPage(); }
-    TFrm_View &view() const { return app->view(); }
+    ScreenPage &page() const { return app->mainWindow().screenPage(); }
+    AudienceWindow &view() const { return app->audience(); }
 
     // As the operator picks an entry of a list.
     static void choose(QComboBox *box, int index)

@@ -246,7 +246,7 @@ void TestScreenPage::tabShowPlacesWindowWhenAutoSendStored()
     ScreenFixture::setSetting("AutoScrnEnb", QStringLiteral("1"));
     QVERIFY(!f.page().CheckBoxAutoScrn->isChecked());
     f.view().move(40, 50);
-    f.page().TabShow();
+    f.page().prepareForShow();
     QVERIFY(f.page().CheckBoxAutoScrn->isChecked());
     QVERIFY(!f.page().ComboBox_FrmViewSize->isEnabled());
     QVERIFY(f.view().windowState() & Qt::WindowMaximized);
@@ -255,7 +255,7 @@ void TestScreenPage::tabShowPlacesWindowWhenAutoSendStored()
 
     // Stored off: the box is unticked, the size box usable, the window stays.
     ScreenFixture::setSetting("AutoScrnEnb", QStringLiteral("0"));
-    f.page().TabShow();
+    f.page().prepareForShow();
     QVERIFY(!f.page().CheckBoxAutoScrn->isChecked());
     QVERIFY(f.page().ComboBox_FrmViewSize->isEnabled());
     QCOMPARE(ScreenFixture::setting("AutoScrnEnb"), QStringLiteral("0"));
@@ -268,7 +268,7 @@ void TestScreenPage::tabShowAppliesFrameAndCopiesText()
     f.view().RichEdit_View->setPlainText(QStringLiteral("请代表签到"));
     f.view().SetViewFontSize(48);
     f.page().CheckBox_UseDisTxt->setChecked(true);
-    f.page().TabShow();
+    f.page().prepareForShow();
     QVERIFY(f.page().CheckBoxFrmSide->isChecked());
     QVERIFY(!(f.view().windowFlags() & Qt::FramelessWindowHint));
     QCOMPARE(f.page().RichEdit_ToViewFrm->toPlainText(), QStringLiteral("请代表签到"));
@@ -317,7 +317,7 @@ void TestScreenPage::frameToggleKeepsTheShownWindow()
 {
     ScreenFixture f;
     ScreenFixture::setSetting("AutoScrnEnb", QStringLiteral("0"));
-    TFrm_View &v = f.view();
+    AudienceWindow &v = f.view();
     v.show();
     v.setWindowState(Qt::WindowNoState);
     v.setGeometry(60, 70, 320, 240);
@@ -343,16 +343,16 @@ void TestScreenPage::frameToggleKeepsTheShownWindow()
 void TestScreenPage::showingTheTabRunsTabShow()
 {
     ScreenFixture f;
-    f.app->vote().ShowPage(0);
-    f.app->vote().show();
+    f.app->mainWindow().ShowPage(0);
+    f.app->mainWindow().show();
     ScreenFixture::setSetting("FrmSideEnb", QStringLiteral("1"));
-    f.app->vote().ShowPage(6);
+    f.app->mainWindow().ShowPage(6);
     QVERIFY(f.page().isVisible());
     QVERIFY(f.page().CheckBoxFrmSide->isChecked());
     // Every time it is shown.
-    f.app->vote().ShowPage(0);
+    f.app->mainWindow().ShowPage(0);
     ScreenFixture::setSetting("FrmSideEnb", QStringLiteral("0"));
-    f.app->vote().ShowPage(6);
+    f.app->mainWindow().ShowPage(6);
     QVERIFY(!f.page().CheckBoxFrmSide->isChecked());
 }
 
@@ -445,7 +445,7 @@ void TestScreenPage::bannersSaveAndReadBack()
         QCOMPARE(f.view().RichEdit_View->toPlainText(), bannerText(i));
     }
     // Through the database file itself, in a fresh connection.
-    TFormDataModule again;
+    DataModule again;
     for (int i = 1; i <= 8; ++i)
         QCOMPARE(again.ReadBanner(i), bannerText(i));
 }
@@ -466,7 +466,7 @@ void TestScreenPage::bannerKeepsColourInEmptiedPreview()
     QTest::keyClick(p.RichEdit_ToViewFrm, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(p.RichEdit_ToViewFrm, Qt::Key_Backspace);
     QVERIFY(p.RichEdit_ToViewFrm->toPlainText().isEmpty());
-    f.app->dataModule().WriteBanner(2, QStringLiteral("二号会标"));
+    f.app->data().WriteBanner(2, QStringLiteral("二号会标"));
     p.CheckBox_UseDisTxt->setChecked(true);
     ScreenFixture::choose(p.ComboBox_DisTxt, 1);
     QCOMPARE(p.RichEdit_ToViewFrm->toPlainText(), QStringLiteral("二号会标"));
@@ -481,7 +481,7 @@ void TestScreenPage::bannerKeepsColourInEmptiedPreview()
 void TestScreenPage::bannerChoiceNeedsUseBox()
 {
     ScreenFixture f;
-    f.app->dataModule().WriteBanner(3, QStringLiteral("三号会标"));
+    f.app->data().WriteBanner(3, QStringLiteral("三号会标"));
     f.page().RichEdit_ToViewFrm->setPlainText(QStringLiteral("预览"));
     f.view().RichEdit_View->setPlainText(QStringLiteral("副屏"));
     ScreenFixture::choose(f.page().ComboBox_DisTxt, 2);
@@ -492,19 +492,19 @@ void TestScreenPage::bannerChoiceNeedsUseBox()
 void TestScreenPage::bannerSaveAnsweredNo()
 {
     ScreenFixture f;
-    const QString before = f.app->dataModule().ReadBanner(1);
+    const QString before = f.app->data().ReadBanner(1);
     f.page().RichEdit_ToViewFrm->setPlainText(QStringLiteral("不要保存"));
     f.page().ComboBox_DisTxt->setCurrentIndex(0);
     f.dialogs.answers.enqueue(false);
     f.page().Btn_SavDisTxt->click();
-    QCOMPARE(f.app->dataModule().ReadBanner(1), before);
+    QCOMPARE(f.app->data().ReadBanner(1), before);
 }
 
 void TestScreenPage::newDatabaseHasEightBanners()
 {
     ScriptedDialogs dialogs;
     TestData data(false);
-    TFormDataModule db;
+    DataModule db;
     QCOMPARE(db.txtOnly().recordCount(), 8);
     QCOMPARE(db.ReadBanner(1), QStringLiteral("欢迎参加本次会议"));
     for (int i = 2; i <= 8; ++i)
@@ -516,13 +516,13 @@ void TestScreenPage::shortBannerTable()
     ScriptedDialogs dialogs;
     TestData data(false);
     {
-        TFormDataModule db;
+        DataModule db;
         for (int i = 1; i <= 8; ++i)
             db.WriteBanner(i, QStringLiteral("banner %1").arg(i));
     }
     {
         QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        raw.setDatabaseName(TFormDataModule::databaseFile());
+        raw.setDatabaseName(DataModule::databaseFile());
         QVERIFY(raw.open());
         QSqlQuery q(raw);
         QVERIFY(q.exec(QStringLiteral("DELETE FROM TxtOnly WHERE RecId > 5")));
@@ -530,7 +530,7 @@ void TestScreenPage::shortBannerTable()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
 
-    TFormDataModule db;
+    DataModule db;
     QCOMPARE(db.txtOnly().recordCount(), 5);
     // Reading stops on the last record, as the search always did.
     QCOMPARE(db.ReadBanner(7), QStringLiteral("banner 5"));

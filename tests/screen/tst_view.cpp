@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "screen/ScreenPage.h"
 #include "screen/StoredColor.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 #include "screen/ViewGeometry.h"
 
 #include <QFrame>
@@ -41,13 +41,13 @@ QList<Qt::Alignment> alignments(const QTextEdit *edit)
 // The main window shown and hidden again, the audience window shown at a size.
 struct ViewFixture : AppFixture
 {
-    TFrm_View &view;
+    AudienceWindow &view;
     explicit ViewFixture(QSize size = QSize(636, 483))
-        : view(app->view())
+        : view(app->audience())
     {
         setSetting("ScreenWidth", QString::number(size.width()));
         setSetting("ScreenHeight", QString::number(size.height()));
-        app->vote().show();
+        app->mainWindow().show();
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
     }
@@ -81,7 +81,7 @@ private Q_SLOTS:
 void TestView::showAppliesStoredSizeHeadingsAndNames()
 {
     ViewFixture f(QSize(700, 500));
-    TFrm_View &v = f.view;
+    AudienceWindow &v = f.view;
     QVERIFY(v.ViewOpen);
     QCOMPARE(v.frameGeometry().size(), QSize(700, 500));
     QCOMPARE(v.windowTitle(), ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("FormView")));
@@ -106,7 +106,7 @@ void TestView::nameGridGeometryIsApplied()
 {
     QFETCH(QSize, size);
     ViewFixture f(size);
-    TFrm_View &v = f.view;
+    AudienceWindow &v = f.view;
     v.ShowNameGrid(1);
     const auto g = ViewGeometry::NameGridLayout(v.frameGeometry().size());
     QCOMPARE(v.Panel_View->geometry(), g.panel);
@@ -135,7 +135,7 @@ void TestView::longNamesKeepToTheirColumns()
     WriteIniText(Files::NameList, QStringLiteral("Hall"), QStringLiteral("1"), QStringLiteral("张三"));
     WriteIniText(Files::NameList, QStringLiteral("Hall"), QStringLiteral("2"), longName);
     WriteIniText(Files::NameList, QStringLiteral("Hall"), QStringLiteral("4"), longChinese);
-    TFrm_View &v = f.view;
+    AudienceWindow &v = f.view;
     v.ShowNameGrid(3);
     QCOMPARE(v.NameLabel(1)->text(), QStringLiteral("张三"));
     QVERIFY(v.NameLabel(1)->toolTip().isEmpty());
@@ -149,7 +149,7 @@ void TestView::longNamesKeepToTheirColumns()
 void TestView::resizeRepeatsTheLastLayout()
 {
     ViewFixture f;
-    TFrm_View &v = f.view;
+    AudienceWindow &v = f.view;
     // After 201 a resize lays out with 255: colours are left alone.
     v.MarkNameLabel(0, 2);
     v.resize(800, 600);
@@ -169,8 +169,8 @@ void TestView::resizeRepeatsTheLastLayout()
 void TestView::ballotLayoutHidesLabelsUntilNameGrid()
 {
     ViewFixture f;
-    TFrm_View &v = f.view;
-    f.app->state.BallotCounts = {5, 3, 2, 1};
+    AudienceWindow &v = f.view;
+    f.app->state().BallotCounts = {5, 3, 2, 1};
     v.ShowNameGrid(5);
     QCOMPARE(v.NameLabel(1)->text(), QStringLiteral("表决结果！ "));
     QCOMPARE(v.NameLabel(4)->text(), QStringLiteral("赞成人数: 5"));
@@ -209,7 +209,7 @@ void TestView::headersBySignInMode()
     QFETCH(bool, refreshing);
     QFETCH(QString, header);
     ViewFixture f;
-    SharedState &st = f.app->state;
+    SharedState &st = f.app->state();
     st.AutoRefreshSignIn = refreshing;
     st.ExpectedCount = 40;
     st.SignedInCount = 38;
@@ -222,7 +222,7 @@ void TestView::headersBySignInMode()
 void TestView::markNameLabel()
 {
     ViewFixture f;
-    TFrm_View &v = f.view;
+    AudienceWindow &v = f.view;
     v.MarkNameLabel(0, 3);
     QCOMPARE(colour(v.NameLabel(3)), QColor(128, 128, 128));
     v.MarkNameLabel(1, 3);
@@ -257,8 +257,8 @@ void TestView::listTableFollowsViewSettings()
 void TestView::closeQueryOnlyWhileOpen()
 {
     AppFixture f;
-    TFrm_View &v = f.app->view();
-    f.app->vote().show(); // clears ViewOpen
+    AudienceWindow &v = f.app->audience();
+    f.app->mainWindow().show(); // clears ViewOpen
     QVERIFY(!v.ViewOpen);
     v.close();
     QCOMPARE(f.dialogs.count(QStringLiteral("question")), 0);
@@ -306,7 +306,7 @@ void TestView::alignmentKeepsBothTexts()
     QFETCH(int, alignment);
     ViewFixture f;
     QTextEdit *view = f.view.RichEdit_View;
-    QTextEdit *preview = f.app->vote().screenPage().RichEdit_ToViewFrm;
+    QTextEdit *preview = f.app->mainWindow().screenPage().RichEdit_ToViewFrm;
     f.view.SetViewAlignment(2);
     setSetting("ScreenTxtAlignment", QStringLiteral("9"));
     view->setPlainText(QStringLiteral("one\ntwo\nthree"));
@@ -336,23 +336,23 @@ void TestView::capsLockReturnsToMainWindow()
     QFETCH(bool, textLayer);
     QFETCH(bool, returns);
     ViewFixture f;
-    TFrm_View &v = f.view;
+    AudienceWindow &v = f.view;
     const QRect display = QGuiApplication::primaryScreen()->geometry();
     v.setGeometry(QRect(QPoint(50, 50), display.size()));
     QTest::qWait(20);
-    f.app->vote().hide();
+    f.app->mainWindow().hide();
     QWidget *target = textLayer ? static_cast<QWidget *>(v.RichEdit_View) : static_cast<QWidget *>(v.StringGrid_View);
     v.StringGrid_View->setVisible(!textLayer);
     QTest::keyClick(target, Qt::Key_A);
-    QVERIFY(!f.app->vote().isVisible());
+    QVERIFY(!f.app->mainWindow().isVisible());
     QTest::keyClick(target, Qt::Key_CapsLock);
-    QCOMPARE(f.app->vote().isVisible(), returns);
+    QCOMPARE(f.app->mainWindow().isVisible(), returns);
 }
 
 void TestView::layersStackInOrder()
 {
     ViewFixture f;
-    TFrm_View &v = f.view;
+    AudienceWindow &v = f.view;
     const QObjectList children = v.children();
     QList<int> order;
     for (QWidget *w : {static_cast<QWidget *>(v.Image), static_cast<QWidget *>(v.RichEdit_View),

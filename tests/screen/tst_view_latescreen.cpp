@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "screen/ScreenPage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,9 +156,9 @@ void TestViewLateScreen::cleanup()
 void TestViewLateScreen::followsADisplayPluggedInAndPulled()
 {
     AppFixture f;
-    f.app->vote().show();
+    f.app->mainWindow().show();
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("AutoScrnEnb"), QStringLiteral("1"));
-    TFrm_View &view = f.app->view();
+    AudienceWindow &view = f.app->audience();
     QScreen *operatorDisplay = QGuiApplication::primaryScreen();
     const QPoint offsetRule(operatorDisplay->geometry().width() - 1, 0);
 
@@ -199,9 +199,9 @@ void TestViewLateScreen::followsADisplayPluggedInAndPulled()
 void TestViewLateScreen::staysWithoutTheAutoSendOption()
 {
     AppFixture f;
-    f.app->vote().show();
+    f.app->mainWindow().show();
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("AutoScrnEnb"), QStringLiteral("0"));
-    TFrm_View &view = f.app->view();
+    AudienceWindow &view = f.app->audience();
     const QPoint place(10, 10);
     view.move(place);
     view.show();

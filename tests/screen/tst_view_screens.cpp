@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "screen/ScreenPage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 
 #include <QCheckBox>
 #include <QScreen>
@@ -20,11 +20,11 @@ void TestViewScreens::landsOnTheDisplayRightOfThePrimary()
 {
     QCOMPARE(QGuiApplication::screens().size(), 2);
     AppFixture f;
-    f.app->vote().show();
+    f.app->mainWindow().show();
     // The stored choice counts, also before the screen tab was ever shown.
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("AutoScrnEnb"), QStringLiteral("1"));
-    QVERIFY(!f.app->vote().screenPage().CheckBoxAutoScrn->isChecked());
-    TFrm_View &view = f.app->view();
+    QVERIFY(!f.app->mainWindow().screenPage().CheckBoxAutoScrn->isChecked());
+    AudienceWindow &view = f.app->audience();
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const QRect projector = QGuiApplication::screens().at(1)->geometry();

@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     DataRoot::setRoot(QString::fromLocal8Bit(argv[1]));
     const int start = QByteArray(argv[2]).toInt();
     try {
-        TFormDataModule db;
+        DataModule db;
         for (int i = start;; ++i) {
             TableCursor &t = db.voteFile();
             t.append();

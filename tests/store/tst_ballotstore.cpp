@@ -18,7 +18,7 @@ public:
     Peer()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-        db.setDatabaseName(TFormDataModule::databaseFile());
+        db.setDatabaseName(DataModule::databaseFile());
         db.open();
     }
     ~Peer()
@@ -52,7 +52,7 @@ private:
     static QString name() { return QStringLiteral("peer"); }
 };
 
-void addProposal(TFormDataModule &db, int number)
+void addProposal(DataModule &db, int number)
 {
     TableCursor &t = db.voteFile();
     t.append();
@@ -128,10 +128,10 @@ void TstBallotStore::storesTheFieldsOfItsType()
     QFETCH(QStringList, names);
     QFETCH(bool, withNames);
     TestData data(false);
-    TFormDataModule db;
+    DataModule db;
     addProposal(db, 1);
     addProposal(db, 2);
-    QCOMPARE(db.FindProposal(2), TFormDataModule::FindResult::Found);
+    QCOMPARE(db.FindProposal(2), DataModule::FindResult::Found);
     BallotResult r;
     r.stopTag = tag;
     r.results = results;
@@ -161,7 +161,7 @@ void TstBallotStore::storesTheFieldsOfItsType()
 void TstBallotStore::secondRunKeepsTheFirstInHistory()
 {
     TestData data(false);
-    TFormDataModule db;
+    DataModule db;
     addProposal(db, 7);
     db.StoreBallotResult(vote(11, QStringLiteral("first")));
     db.StoreBallotResult(vote(22, QStringLiteral("second")));
@@ -177,7 +177,7 @@ void TstBallotStore::secondRunKeepsTheFirstInHistory()
 void TstBallotStore::pollsOfOneRunKeepOneEntry()
 {
     TestData data(false);
-    TFormDataModule db;
+    DataModule db;
     addProposal(db, 3);
     for (int s = 1; s <= 4; ++s) {
         BallotResult r = vote(s, QStringLiteral("appraisal run"));
@@ -193,7 +193,7 @@ void TstBallotStore::pollsOfOneRunKeepOneEntry()
 void TstBallotStore::failedStoreLeavesNoHalfResult()
 {
     TestData data(false);
-    TFormDataModule db;
+    DataModule db;
     addProposal(db, 1);
     {
         // The history cannot be written: the proposal's own fields must stay too.
@@ -214,8 +214,8 @@ void TstBallotStore::failedStoreLeavesNoHalfResult()
 void TstBallotStore::noCurrentProposal()
 {
     TestData data(false);
-    TFormDataModule db;
-    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::NotFound);
+    DataModule db;
+    QCOMPARE(db.FindProposal(1), DataModule::FindResult::NotFound);
     QVERIFY_THROWS_EXCEPTION(ConversionError, db.StoreBallotResult(vote(1, QString())));
 }
 
@@ -223,7 +223,7 @@ void TstBallotStore::olderFileGetsTheHistory()
 {
     TestData data(false);
     {
-        TFormDataModule db;
+        DataModule db;
         addProposal(db, 1);
     }
     {
@@ -231,8 +231,8 @@ void TstBallotStore::olderFileGetsTheHistory()
         QVERIFY(p.exec(QStringLiteral("DROP TABLE VoteHistory")));
         QVERIFY(p.exec(QStringLiteral("PRAGMA user_version=1")));
     }
-    TFormDataModule db;
-    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    DataModule db;
+    QCOMPARE(db.FindProposal(1), DataModule::FindResult::Found);
     db.StoreBallotResult(vote(9, QStringLiteral("k")));
     QCOMPARE(db.BallotHistory(1).size(), 1);
 }
@@ -248,12 +248,12 @@ void TstBallotStore::deletedProposalTakesItsHistory()
 {
     QFETCH(bool, all);
     TestData data(false);
-    TFormDataModule db;
+    DataModule db;
     addProposal(db, 1);
     addProposal(db, 2);
-    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    QCOMPARE(db.FindProposal(1), DataModule::FindResult::Found);
     db.StoreBallotResult(vote(20, QStringLiteral("a")));
-    QCOMPARE(db.FindProposal(2), TFormDataModule::FindResult::Found);
+    QCOMPARE(db.FindProposal(2), DataModule::FindResult::Found);
     db.StoreBallotResult(vote(7, QStringLiteral("b")));
 
     if (all) {
@@ -261,7 +261,7 @@ void TstBallotStore::deletedProposalTakesItsHistory()
         db.DeleteAllProposals();
         db.ReopenProposalTable();
     } else {
-        QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+        QCOMPARE(db.FindProposal(1), DataModule::FindResult::Found);
         db.voteFile().deleteCurrent();
     }
     // The number comes again with a new proposal: it has no past.
@@ -273,7 +273,7 @@ void TstBallotStore::deletedProposalTakesItsHistory()
     QCOMPARE(db.BallotHistory(2).size(), all ? 0 : 1);
 
     // Its own first result is its whole history.
-    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    QCOMPARE(db.FindProposal(1), DataModule::FindResult::Found);
     db.StoreBallotResult(vote(3, QStringLiteral("c")));
     const auto history = db.BallotHistory(1);
     QCOMPARE(history.size(), 1);
@@ -284,10 +284,10 @@ void TstBallotStore::migratedHistoryStaysWithItsProposal()
 {
     TestData data(false);
     {
-        TFormDataModule db;
+        DataModule db;
         addProposal(db, 1);
         addProposal(db, 2);
-        QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+        QCOMPARE(db.FindProposal(1), DataModule::FindResult::Found);
         db.StoreBallotResult(vote(20, QStringLiteral("now")));
     }
     {
@@ -310,7 +310,7 @@ void TstBallotStore::migratedHistoryStaysWithItsProposal()
                                       " (3, 'r3', 'VoteStop', 'title 3', 33)")));
         QVERIFY(p.exec(QStringLiteral("PRAGMA user_version=2")));
     }
-    TFormDataModule db;
+    DataModule db;
     const auto first = db.BallotHistory(1);
     QCOMPARE(first.size(), 2);
     QCOMPARE(first.at(0).results.first(), 11);
@@ -322,7 +322,7 @@ void TstBallotStore::migratedHistoryStaysWithItsProposal()
     Peer p;
     QCOMPARE(p.row(QStringLiteral("SELECT COUNT(*) FROM VoteHistory")), QStringList{QStringLiteral("4")});
     // A later run of proposal 1 adds to its history.
-    QCOMPARE(db.FindProposal(1), TFormDataModule::FindResult::Found);
+    QCOMPARE(db.FindProposal(1), DataModule::FindResult::Found);
     db.StoreBallotResult(vote(21, QStringLiteral("later")));
     QCOMPARE(db.BallotHistory(1).size(), 3);
 }
@@ -330,7 +330,7 @@ void TstBallotStore::migratedHistoryStaysWithItsProposal()
 void TstBallotStore::durableAfterKill()
 {
     TestData data(false);
-    { TFormDataModule create; }
+    { DataModule create; }
 
     int next = 1;
     int killedWithWork = 0;
@@ -363,9 +363,9 @@ void TstBallotStore::durableAfterKill()
                                           " = (SELECT COUNT(*) FROM VoteHistory)")),
                      QStringList{QStringLiteral("1")});
         }
-        TFormDataModule db;
+        DataModule db;
         for (int i : stored) {
-            QCOMPARE(db.FindProposal(i), TFormDataModule::FindResult::Found);
+            QCOMPARE(db.FindProposal(i), DataModule::FindResult::Found);
             QCOMPARE(db.ReadVoteFileField(QStringLiteral("VoteYesOrNo")), QStringLiteral("Yes"));
             QCOMPARE(db.ReadVoteFileField(QStringLiteral("ResultD3")), QString::number(i + 2));
             QCOMPARE(db.BallotHistory(i).size(), 1);

@@ -25,7 +25,7 @@
 #include <optional>
 #include <sys/resource.h>
 
-using FindResult = TFormDataModule::FindResult;
+using FindResult = DataModule::FindResult;
 Q_DECLARE_METATYPE(FindResult)
 
 namespace {
@@ -37,7 +37,7 @@ public:
     OtherWriter()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-        db.setDatabaseName(TFormDataModule::databaseFile());
+        db.setDatabaseName(DataModule::databaseFile());
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         db.open();
     }
@@ -77,7 +77,7 @@ private:
 };
 
 // Proposals as the proposal page makes them; a null id gives a record without one.
-void addProposals(TFormDataModule &db, const QVariantList &ids)
+void addProposals(DataModule &db, const QVariantList &ids)
 {
     TableCursor &t = db.voteFile();
     for (const QVariant &id : ids) {
@@ -153,7 +153,7 @@ void TestDatabase::firstStart()
 {
     TestData data(false);
     {
-        TFormDataModule db;
+        DataModule db;
         QVERIFY(QFile::exists(data.file(QStringLiteral("ChDat.db"))));
         QCOMPARE(db.voteFile().recordCount(), 0);
         QVERIFY(db.voteFile().isActive());
@@ -170,9 +170,9 @@ void TestDatabase::firstStart()
             QVERIFY2(db.voteFile().fieldIndex(QString::fromLatin1(f)) >= 0, f);
     }
     // A second start finds the version and adds nothing.
-    TFormDataModule db;
+    DataModule db;
     OtherWriter w;
-    QCOMPARE(w.column(QStringLiteral("PRAGMA user_version")), QStringList{QString::number(TFormDataModule::SchemaVersion)});
+    QCOMPARE(w.column(QStringLiteral("PRAGMA user_version")), QStringList{QString::number(DataModule::SchemaVersion)});
     QCOMPARE(w.column(QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("wal")});
     QCOMPARE(w.column(QStringLiteral("SELECT COUNT(*) FROM Setting")), QStringList{QStringLiteral("1")});
     QCOMPARE(w.column(QStringLiteral("SELECT COUNT(*) FROM TxtOnly")), QStringList{QStringLiteral("8")});
@@ -183,15 +183,15 @@ void TestDatabase::damagedFileIsRefused()
 {
     TestData data(false);
     data.write(QStringLiteral("ChDat.db"), QByteArray(4096, 'x'));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, TFormDataModule());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, DataModule());
     // The failed start leaves nothing behind: the next one reports the same.
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, TFormDataModule());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, DataModule());
 }
 
 void TestDatabase::portName()
 {
     TestData data;
-    TFormDataModule db;
+    DataModule db;
     QVERIFY(WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("UART"), QStringLiteral("COM2")));
     db.WriteSettingField(QStringLiteral("SerialName"), QStringLiteral("COM1"));
 
@@ -205,7 +205,7 @@ void TestDatabase::portName()
 void TestDatabase::reopenGoesToFirst()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     addProposals(db, {1, 2, 3});
     db.voteFile().last();
     QCOMPARE(db.voteFile().recNo(), 3);
@@ -253,7 +253,7 @@ void TestDatabase::findProposal()
     QFETCH(int, endRecNo);
 
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     addRawProposals(ids);
     db.ReopenProposalTable();
     TableCursor &t = db.voteFile();
@@ -296,7 +296,7 @@ void TestDatabase::readField()
     QFETCH(QString, expected);
 
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     TableCursor &t = db.voteFile();
     t.append();
     t.setField(QStringLiteral("FileID"), QStringLiteral("4"));
@@ -346,7 +346,7 @@ void TestDatabase::writeField()
 
     TestData data(TestData::Start::EmptyWithDatabase);
     {
-        TFormDataModule db;
+        DataModule db;
         addProposals(db, {1, 2});
         QCOMPARE(db.FindProposal(2), FindResult::Found);
         if (readBack.startsWith(QLatin1String("<conversion>"))) {
@@ -360,7 +360,7 @@ void TestDatabase::writeField()
         QCOMPARE(db.voteFile().state(), TableCursor::State::Browse);
         QCOMPARE(db.ReadVoteFileField(QStringLiteral("FileID")), QStringLiteral("2"));
     }
-    TFormDataModule db;
+    DataModule db;
     QCOMPARE(db.voteFile().recordCount(), 2);
     QCOMPARE(db.FindProposal(2), FindResult::Found);
     if (readBack == QLatin1String("<none>"))
@@ -393,7 +393,7 @@ void TestDatabase::nextFileId()
     QFETCH(int, expected);
 
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     addRawProposals(ids);
     if (expected == 0)
         QVERIFY_THROWS_EXCEPTION(ConversionError, db.NextFileId());
@@ -404,7 +404,7 @@ void TestDatabase::nextFileId()
 void TestDatabase::deleteAllThenNumberOne()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     addProposals(db, {1, 2, 5});
     QCOMPARE(db.NextFileId(), 6);
     db.voteFile().last();
@@ -421,7 +421,7 @@ void TestDatabase::deleteAllThenNumberOne()
 void TestDatabase::tableOrderIsCreationOrder()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     addProposals(db, {3, 1, 2});
     TableCursor &t = db.voteFile();
     QCOMPARE(fileIds(t), (QStringList{"3", "1", "2"}));
@@ -441,7 +441,7 @@ void TestDatabase::valuesSurviveReopen()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
     {
-        TFormDataModule db;
+        DataModule db;
         addProposals(db, {1, 2});
         db.WriteVoteFileField(QStringLiteral("ResultD3"), QStringLiteral("17"));
         db.WriteSettingField(QStringLiteral("SerialName"), QStringLiteral("COM2"));
@@ -452,7 +452,7 @@ void TestDatabase::valuesSurviveReopen()
         b.next();
         db.WriteTxtOnlyField(QStringLiteral("DISTXT"), QStringLiteral("第三届代表大会"));
     }
-    TFormDataModule db;
+    DataModule db;
     QCOMPARE(db.FindProposal(2), FindResult::Found);
     QCOMPARE(db.ReadVoteFileField(QStringLiteral("ResultD3")), QStringLiteral("17"));
     QCOMPARE(db.ReadSettingField(QStringLiteral("SerialName")), QStringLiteral("COM2"));
@@ -468,10 +468,10 @@ void TestDatabase::valuesSurviveReopen()
 void TestDatabase::otherWritersSeenAfterRefresh()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     addProposals(db, {1, 2});
     {
-        TFormDataModule other;
+        DataModule other;
         addProposals(other, {3});
         QCOMPARE(other.voteFile().recordCount(), 3);
     }
@@ -493,7 +493,7 @@ void TestDatabase::otherWritersSeenAfterRefresh()
 void TestDatabase::password()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     QVERIFY(db.PasswordMatches(QString()));
     QVERIFY(!db.PasswordMatches(QStringLiteral("x")));
 
@@ -542,14 +542,14 @@ void TestDatabase::accessCodes()
     QFETCH(bool, matches);
 
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     QCOMPARE(db.AccessCodeMatches(index, candidate), matches);
 }
 
 void TestDatabase::legacyPlainPassword()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     {
         OtherWriter w;
         QVERIFY(w.exec(QStringLiteral("UPDATE Setting SET PassWord='1234', AccessCode1=''")));
@@ -579,7 +579,7 @@ void TestDatabase::cheaperHashesRehashedAtLogin()
     QFETCH(QString, field);
     QFETCH(QString, secret);
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     const QString cheap = PasswordHash::hash(secret, 1000);
     {
         OtherWriter w;
@@ -602,7 +602,7 @@ void TestDatabase::cheaperHashesRehashedAtLogin()
 void TestDatabase::gridFollowsTheCursor()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     addProposals(db, {1, 2});
     ProposalTableModel model(db.voteFile());
     QSignalSpy current(&model, &ProposalTableModel::currentRowChanged);
@@ -634,7 +634,7 @@ void TestDatabase::gridFollowsTheCursor()
 void TestDatabase::durableAfterKill()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    { TFormDataModule create; }
+    { DataModule create; }
 
     int next = 1;
     for (int round = 0; round < 4; ++round) {
@@ -661,7 +661,7 @@ void TestDatabase::durableAfterKill()
             OtherWriter w;
             QCOMPARE(w.column(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
         }
-        TFormDataModule db;
+        DataModule db;
         for (int i : posted) {
             QCOMPARE(db.FindProposal(i), FindResult::Found);
             QCOMPARE(db.ReadVoteFileField(QStringLiteral("ResultD1")), QString::number(i));
@@ -679,7 +679,7 @@ void TestDatabase::fileAloneHoldsTheLastPost()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
     QTemporaryDir copies;
-    TFormDataModule db;
+    DataModule db;
     for (int i = 1; i <= 3; ++i) {
         TableCursor &t = db.voteFile();
         t.append();
@@ -691,7 +691,7 @@ void TestDatabase::fileAloneHoldsTheLastPost()
         TestData elsewhere(TestData::Start::Empty);
         QVERIFY(QFile::copy(copy, elsewhere.file(QStringLiteral("ChDat.db"))));
         QFile::setPermissions(elsewhere.file(QStringLiteral("ChDat.db")), QFile::ReadOwner | QFile::WriteOwner);
-        TFormDataModule copied;
+        DataModule copied;
         QCOMPARE(copied.voteFile().recordCount(), i);
         QCOMPARE(copied.FindProposal(i), FindResult::Found);
         QCOMPARE(copied.ReadVoteFileField(QStringLiteral("ResultD1")), QString::number(40 + i));
@@ -701,7 +701,7 @@ void TestDatabase::fileAloneHoldsTheLastPost()
 void TestDatabase::backupCopyIsWhole()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     TableCursor &t = db.voteFile();
     t.append();
     t.setField(QStringLiteral("FileID"), 7);
@@ -752,7 +752,7 @@ void TestDatabase::backupIntoTheDataFolderRefused()
     QVERIFY(QFile::link(data.root(), outside.filePath(QStringLiteral("link"))));
     const QString path = target.startsWith(QLatin1Char('@')) ? outside.filePath(QStringLiteral("link")) + target.mid(1)
                                                              : data.file(target);
-    auto db = std::make_unique<TFormDataModule>();
+    auto db = std::make_unique<DataModule>();
     const QStringList before = QDir(data.root()).entryList(QDir::Files | QDir::Hidden);
     const QByteArray settings = data.read(QStringLiteral("ChSet.mdb"));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, db->BackupTo(path));
@@ -782,10 +782,10 @@ void TestDatabase::backupIntoTheDataFolderRefused()
     r.date = QStringLiteral("13.12.2026, 10:00:00");
     db->StoreBallotResult(r);
     db.reset();
-    TFormDataModule again;
+    DataModule again;
     QCOMPARE(again.FindProposal(1), FindResult::Found);
     QCOMPARE(again.ReadVoteFileField(QStringLiteral("ResultD1")), QStringLiteral("20"));
-    QCOMPARE(SqliteValue(TFormDataModule::databaseFile(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(SqliteValue(DataModule::databaseFile(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 // A copy that cannot be finished (here: the file size limit stands in for a
@@ -793,7 +793,7 @@ void TestDatabase::backupIntoTheDataFolderRefused()
 void TestDatabase::failedBackupKeepsTheOldCopy()
 {
     TestData data(TestData::Start::EmptyWithDatabase);
-    TFormDataModule db;
+    DataModule db;
     for (int i = 1; i <= 50; ++i) {
         TableCursor &t = db.voteFile();
         t.append();
@@ -843,15 +843,15 @@ void TestDatabase::dataFolderIsPrivate()
     const auto rwx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     QCOMPARE(QFileInfo(root).permissions() & (others | rwx), rwx);
     {
-        TFormDataModule db;
+        DataModule db;
         db.WriteStoredPassword(QStringLiteral("4711"));
         for (const char *suffix : {"", "-wal", "-shm"}) {
-            const QString f = TFormDataModule::databaseFile() + QLatin1String(suffix);
+            const QString f = DataModule::databaseFile() + QLatin1String(suffix);
             if (QFileInfo::exists(f))
                 QCOMPARE(QFileInfo(f).permissions() & (others | rwx), QFile::ReadOwner | QFile::WriteOwner);
         }
     }
-    QVERIFY(QFileInfo::exists(TFormDataModule::databaseFile()));
+    QVERIFY(QFileInfo::exists(DataModule::databaseFile()));
     QDir(root).removeRecursively();
     QStandardPaths::setTestModeEnabled(false);
     DataRoot::setRoot(previous);

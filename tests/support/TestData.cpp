@@ -38,7 +38,7 @@ const QString &templateFolder()
         copyFolder(TestData::sourceDir() + QStringLiteral("/DataBase"), dir->path());
         DataRoot::setRoot(dir->path());
         {
-            TFormDataModule db; // closing the last connection folds the log into the file
+            DataModule db; // closing the last connection folds the log into the file
         }
         DataRoot::setRoot(previous);
     }

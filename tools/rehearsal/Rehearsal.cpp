@@ -2,27 +2,27 @@
 #include "CsvRows.h"
 
 #include "widgets/StringGrid.h"
-#include "app/TFormPassWord.h"
-#include "app/TFormVote.h"
-#include "app/TFormWelcom.h"
+#include "app/LoginDialog.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 #include "app/Tessaro.h"
 #include "base/SharedState.h"
 #include "base/Timing.h"
 #include "camera/CameraPage.h"
 #include "control/SystemSetPage.h"
-#include "control/TFrm_MeetingPlace.h"
+#include "control/SeatMapWindow.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "app/TFormSelectSerial.h"
+#include "app/PortDialog.h"
 #include "proceedings/FilePage.h"
 #include "proceedings/LineCheckPage.h"
 #include "proceedings/MeetingRecord.h"
 #include "proceedings/SignInPage.h"
-#include "proceedings/TFormResultView.h"
+#include "proceedings/ResultWindow.h"
 #include "proceedings/VotePage.h"
 #include "screen/ScreenPage.h"
 #include "screen/SlideView.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 
@@ -358,20 +358,20 @@ bool Rehearsal::start()
     m_app = std::make_unique<Tessaro>();
     Tessaro &app = *m_app;
     app.start();
-    auto *password = app.passWord().findChild<QLineEdit *>(QStringLiteral("Edit_PassWard"));
+    auto *password = app.login().findChild<QLineEdit *>(QStringLiteral("Edit_PassWard"));
     if (!password)
         return false;
     QTest::keyClick(password, Qt::Key_Return);
-    if (!app.selectSerial().isVisible())
+    if (!app.portDialog().isVisible())
         return false;
-    QTest::mouseClick(app.selectSerial().findChild<QPushButton *>(QStringLiteral("BitBtn_OK")), Qt::LeftButton);
-    if (!waitFor([&] { return app.state.HostReady; }, 10000, QStringLiteral("the host's hello")))
+    QTest::mouseClick(app.portDialog().findChild<QPushButton *>(QStringLiteral("BitBtn_OK")), Qt::LeftButton);
+    if (!waitFor([&] { return app.state().HostReady; }, 10000, QStringLiteral("the host's hello")))
         return false;
-    QTest::mouseClick(app.welcome().findChild<QLabel *>(QStringLiteral("Image")), Qt::LeftButton);
-    if (!app.vote().isVisible())
+    QTest::mouseClick(app.splash().findChild<QLabel *>(QStringLiteral("Image")), Qt::LeftButton);
+    if (!app.mainWindow().isVisible())
         return false;
-    if (app.state.LanguageCode.isEmpty())
-        app.state.LanguageCode = ReadLangText(QStringLiteral("Public"), QStringLiteral("Language"));
+    if (app.state().LanguageCode.isEmpty())
+        app.state().LanguageCode = ReadLangText(QStringLiteral("Public"), QStringLiteral("Language"));
     writeDeck(m_work.filePath(QStringLiteral("deck.pdf")));
     sim(QStringLiteral("auto on"));
     countBoxes();
@@ -450,20 +450,20 @@ void Rehearsal::countBoxes()
 
 void Rehearsal::resetMeeting()
 {
-    TFormVote &vote = m_app->vote();
+    MainWindow &vote = m_app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
     FilePage &file = vote.filePage();
-    if (m_app->dataModule().voteFile().recordCount() > 0) {
+    if (m_app->data().voteFile().recordCount() > 0) {
         m_dialogs.answers.enqueue(true);
         QTest::mouseClick(file.Bitn_ListDeleAll, Qt::LeftButton);
     }
-    if (m_app->dataModule().voteFile().recordCount() != 0)
+    if (m_app->data().voteFile().recordCount() != 0)
         note(QStringLiteral("the proposals of the last meeting were not deleted"));
 }
 
 void Rehearsal::lineCheck()
 {
-    TFormVote &vote = m_app->vote();
+    MainWindow &vote = m_app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_LineCheck"))->trigger();
     sim(QStringLiteral("online 1-%1").arg(m_options.units));
     const int off = 1 + random(3);
@@ -486,10 +486,10 @@ void Rehearsal::lineCheck()
 
 void Rehearsal::signIn(bool realTime)
 {
-    TFormVote &vote = m_app->vote();
+    MainWindow &vote = m_app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_Sign"))->trigger();
     SignInPage &page = vote.signInPage();
-    SharedState &st = m_app->state;
+    SharedState &st = m_app->state();
     page.CheckBox_AutoSignIn->setChecked(realTime);
     if (!waitFor([&] { return page.Btn_SignInStart->isEnabled(); }, 15000, QStringLiteral("sign-in start button")))
         return;
@@ -533,7 +533,7 @@ void Rehearsal::signIn(bool realTime)
 
 bool Rehearsal::createProposal(int type, const QString &title)
 {
-    TFormVote &vote = m_app->vote();
+    MainWindow &vote = m_app->mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
     FilePage &file = vote.filePage();
     file.RichEdit_FileName->setPlainText(title);
@@ -543,9 +543,9 @@ bool Rehearsal::createProposal(int type, const QString &title)
     QTest::mouseClick(file.Bitn_SaveFile, Qt::LeftButton);
     if (!file.Btn_SeleVoteList->isEnabled() || file.RichEdit_FileName->toPlainText() != title) {
         // The new proposal is not the selected one: select it by its row.
-        TFormDataModule &db = m_app->dataModule();
+        DataModule &db = m_app->data();
         const int id = db.NextFileId() - 1;
-        if (db.FindProposal(id) != TFormDataModule::FindResult::Found) {
+        if (db.FindProposal(id) != DataModule::FindResult::Found) {
             note(QStringLiteral("proposal '%1' was not stored").arg(title));
             return false;
         }
@@ -564,7 +564,7 @@ void Rehearsal::ballot(const BallotPlan &plan)
                               .arg(plan.limitIndex ? QStringLiteral(" 限时") : QString());
     if (!createProposal(plan.type, title))
         return;
-    TFormVote &vote = m_app->vote();
+    MainWindow &vote = m_app->mainWindow();
     QTest::mouseClick(vote.filePage().Btn_SeleVoteList, Qt::LeftButton);
     if (vote.pageControl()->currentIndex() != 3) {
         note(QStringLiteral("'%1': the ballot page did not open").arg(title));
@@ -584,8 +584,8 @@ void Rehearsal::ballot(const BallotPlan &plan)
 bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fault)
 {
     Tessaro &app = *m_app;
-    VotePage &page = app.vote().votePage();
-    TFormDataModule &db = app.dataModule();
+    VotePage &page = app.mainWindow().votePage();
+    DataModule &db = app.data();
     const int fileId = page.BallotProposal;
     const int historyBefore = int(db.BallotHistory(fileId).size());
     const bool refreshable = plan.type == 0 || plan.type == 6;
@@ -596,7 +596,7 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
     if (!waitFor([&] { return page.Btn_VoteStart->isEnabled(); }, 10000, QStringLiteral("'%1': start button").arg(title)))
         return false;
     QTest::mouseClick(page.Btn_VoteStart, Qt::LeftButton);
-    if (!waitFor([&] { return app.state.VotingActive != 0; }, 10000, QStringLiteral("'%1': the ballot did not start").arg(title)))
+    if (!waitFor([&] { return app.state().VotingActive != 0; }, 10000, QStringLiteral("'%1': the ballot did not start").arg(title)))
         return false;
     QString faultName;
     if (fault) {
@@ -626,7 +626,7 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
     };
     const bool ended = waitFor(
         [&] {
-            return app.state.VotingActive == 0 && page.RefreshMode == 0 && page.Btn_VoteStart->isEnabled()
+            return app.state().VotingActive == 0 && page.RefreshMode == 0 && page.Btn_VoteStart->isEnabled()
                    && (app.link().OperationTag() == Tag::DoNothing || warned());
         },
         60000, QStringLiteral("'%1': the end of the ballot").arg(title));
@@ -691,7 +691,7 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
     const QString truthText = listText(expected, noPress);
     m_print(QStringLiteral("  %1: delegates %2%3").arg(title, truthText,
                                                       fault ? QStringLiteral(" (reply spoilt: %1)").arg(faultName) : QString()));
-    if (db.FindProposal(fileId) != TFormDataModule::FindResult::Found) {
+    if (db.FindProposal(fileId) != DataModule::FindResult::Found) {
         note(QStringLiteral("'%1': the proposal is gone").arg(title));
         return false;
     }
@@ -759,7 +759,7 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
     if (noPress)
         values << *noPress;
     const QString gradeLabel = QStringLiteral("%1.%2").arg(whole).arg(tenths)
-                               + (app.state.LanguageCode == QLatin1String("1") ? QStringLiteral("分") : QString());
+                               + (app.state().LanguageCode == QLatin1String("1") ? QStringLiteral("分") : QString());
     if (plan.type == 5)
         values = {100};
     checkResultWindow(fileId, plan.type, values, gradeLabel);
@@ -773,16 +773,16 @@ bool Rehearsal::runBallot(const BallotPlan &plan, const QString &title, bool fau
     for (const char *name : kCandidates)
         run.waitNames << QString::fromUtf8(name);
     m_cycleResults << CycleResult{fileId, title,
-                                  RunCountsText(run, RecordTexts::read(ReadLangText), app.state.LanguageCode == QLatin1String("1"))};
+                                  RunCountsText(run, RecordTexts::read(ReadLangText), app.state().LanguageCode == QLatin1String("1"))};
     return true;
 }
 
 void Rehearsal::checkResultWindow(int fileId, int type, const QList<int> &values, const QString &gradeLabel)
 {
     Tessaro &app = *m_app;
-    VotePage &page = app.vote().votePage();
+    VotePage &page = app.mainWindow().votePage();
     QTest::mouseClick(page.Btn_ResultView, Qt::LeftButton);
-    TFormResultView &rv = app.resultView();
+    ResultWindow &rv = app.results();
     if (!waitFor([&] { return rv.isVisible(); }, 5000, QStringLiteral("result window")))
         return;
     if (rv.ViewProposal != fileId) {
@@ -845,7 +845,7 @@ void Rehearsal::checkResultWindow(int fileId, int type, const QList<int> &values
 void Rehearsal::seatMap()
 {
     Tessaro &app = *m_app;
-    TFormVote &vote = app.vote();
+    MainWindow &vote = app.mainWindow();
     vote.findChild<QAction *>(QStringLiteral("Menu_Set"))->trigger();
     waitFor([&] { return app.link().OperationTag() == Tag::DoNothing || app.link().OperationTag().isEmpty(); }, 10000,
             QStringLiteral("control page's state query"));
@@ -853,7 +853,7 @@ void Rehearsal::seatMap()
     sim(QStringLiteral("release 1-%1").arg(m_options.units));
     QTest::qWait(200);
     SystemSetPage &page = vote.systemSetPage();
-    TFrm_MeetingPlace &map = app.meetingPlace();
+    SeatMapWindow &map = app.seatMap();
     const qint64 logFrom = QFileInfo(m_simLogFile).size();
     const auto reportsOn = [&] {
         QFile log(m_simLogFile);
@@ -875,16 +875,16 @@ void Rehearsal::seatMap()
                     QString::fromLatin1(state));
         };
         sim(QStringLiteral("request %1").arg(a));
-        expect(a, TFrm_MeetingPlace::Next, "next");
+        expect(a, SeatMapWindow::Next, "next");
         sim(QStringLiteral("request %1").arg(b));
-        expect(b, TFrm_MeetingPlace::Applies, "applies");
+        expect(b, SeatMapWindow::Applies, "applies");
         sim(QStringLiteral("speak %1").arg(a));
-        expect(a, TFrm_MeetingPlace::Speaking, "speaking");
-        expect(b, TFrm_MeetingPlace::Next, "next");
+        expect(a, SeatMapWindow::Speaking, "speaking");
+        expect(b, SeatMapWindow::Next, "next");
         sim(QStringLiteral("release %1").arg(a));
-        expect(a, TFrm_MeetingPlace::Idle, "idle");
+        expect(a, SeatMapWindow::Idle, "idle");
         sim(QStringLiteral("release %1").arg(b));
-        expect(b, TFrm_MeetingPlace::Idle, "idle");
+        expect(b, SeatMapWindow::Idle, "idle");
         QTest::mouseClick(map.Bitn_Exit, Qt::LeftButton);
         waitFor([&] { return !map.isVisible() && page.Btn_OpenGrndFrm->isEnabled(); }, 10000, QStringLiteral("seat map closed"));
     } else if (map.isVisible()) {
@@ -897,8 +897,8 @@ void Rehearsal::seatMap()
 void Rehearsal::cameraReadBack()
 {
     Tessaro &app = *m_app;
-    app.vote().findChild<QAction *>(QStringLiteral("Menu_Video"))->trigger();
-    CameraPage &page = app.vote().cameraPage();
+    app.mainWindow().findChild<QAction *>(QStringLiteral("Menu_Video"))->trigger();
+    CameraPage &page = app.mainWindow().cameraPage();
     const int camera = 1 + random(8);
     const int type = random(5);
     const int speed = random(7);
@@ -922,8 +922,8 @@ void Rehearsal::cameraReadBack()
 void Rehearsal::slides()
 {
     Tessaro &app = *m_app;
-    app.vote().findChild<QAction *>(QStringLiteral("Menu_Screen"))->trigger();
-    ScreenPage &page = app.vote().screenPage();
+    app.mainWindow().findChild<QAction *>(QStringLiteral("Menu_Screen"))->trigger();
+    ScreenPage &page = app.mainWindow().screenPage();
     m_dialogs.files.enqueue(m_work.filePath(QStringLiteral("deck.pdf")));
     QTest::mouseClick(page.suiBtn_ppt, Qt::LeftButton);
     if (!waitFor([&] { return page.slides().isLoaded() && page.suiBtn_ppt->isEnabled(); }, 30000, QStringLiteral("slides on")))
@@ -931,15 +931,15 @@ void Rehearsal::slides()
     QTest::mouseClick(page.suiBtn_ppt_next, Qt::LeftButton);
     compare(QStringLiteral("slide page"), QString::number(page.slides().page()), QStringLiteral("1"));
     QTest::mouseClick(page.suiBtn_ppt_off, Qt::LeftButton);
-    compare(QStringLiteral("slides off"), app.view().OleContainer->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+    compare(QStringLiteral("slides off"), app.audience().OleContainer->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
             QStringLiteral("hidden"));
 }
 
 void Rehearsal::stateQuery()
 {
     Tessaro &app = *m_app;
-    app.vote().findChild<QAction *>(QStringLiteral("Menu_Set"))->trigger();
-    SystemSetPage &page = app.vote().systemSetPage();
+    app.mainWindow().findChild<QAction *>(QStringLiteral("Menu_Set"))->trigger();
+    SystemSetPage &page = app.mainWindow().systemSetPage();
     waitFor([&] { return app.link().OperationTag() == Tag::DoNothing || app.link().OperationTag().isEmpty(); }, 10000,
             QStringLiteral("control page idle"));
     const QString ok = lang("PagSysSet", "MsgStateOK");
@@ -955,8 +955,8 @@ void Rehearsal::stateQuery()
 void Rehearsal::backup()
 {
     Tessaro &app = *m_app;
-    app.vote().findChild<QAction *>(QStringLiteral("Menu_Set"))->trigger();
-    SystemSetPage &page = app.vote().systemSetPage();
+    app.mainWindow().findChild<QAction *>(QStringLiteral("Menu_Set"))->trigger();
+    SystemSetPage &page = app.mainWindow().systemSetPage();
     const QString file = m_work.filePath(QStringLiteral("backup.db"));
     QFile::remove(file);
     m_dialogs.files.enqueue(file);
@@ -977,14 +977,14 @@ void Rehearsal::backup()
     QSqlDatabase::removeDatabase(QStringLiteral("rehearsal-backup"));
     QFile::remove(file);
     compare(QStringLiteral("backup's proposals"), QString::number(rows),
-            QString::number(app.dataModule().voteFile().recordCount()));
+            QString::number(app.data().voteFile().recordCount()));
 }
 
 void Rehearsal::meetingRecord()
 {
     Tessaro &app = *m_app;
-    app.vote().findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
-    FilePage &file = app.vote().filePage();
+    app.mainWindow().findChild<QAction *>(QStringLiteral("Menu_File"))->trigger();
+    FilePage &file = app.mainWindow().filePage();
     const QString pdf = m_work.filePath(QStringLiteral("record-%1.pdf").arg(m_cycleNo));
     const QString odt = m_work.filePath(QStringLiteral("record-%1.odt").arg(m_cycleNo));
     m_dialogs.inputs.enqueue(QStringLiteral("第%1次会议").arg(m_cycleNo));

@@ -21,16 +21,15 @@ class AutoRefresh;
 // The operator's main window: eight pages switched only through the menu (the
 // tab headers lie under a strip and cannot be clicked), the clock, the close
 // query with its settings save and unit reset.
-class TFormVote final : public QMainWindow
+class MainWindow final : public QMainWindow
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFormVote)
+    Q_DISABLE_COPY_MOVE(MainWindow)
 public:
     static constexpr int FaceColor = 15198183; // B*65536+G*256+R: 231,231,231
-    static constexpr const char *VersionText = "Ver: 21.7.6-b729w8";
 
-    explicit TFormVote(Tessaro &app);
-    ~TFormVote() override;
+    explicit MainWindow(Tessaro &app);
+    ~MainWindow() override;
 
     SharedState &state();
     Tessaro &app() { return m_app; }
@@ -55,16 +54,8 @@ public:
     // The shared refresh of real-time sign-in and refreshed ballots (Timer_AutoSignIn).
     AutoRefresh &autoRefresh() const { return *m_autoRefresh; }
 
-    // Main-window timers, named as the pages know them.
+    // The clock on the ballot page; the pages own their own timers.
     QTimer *Timer_NowTime = nullptr;
-    QTimer *Timer_Vote = nullptr;
-    QTimer *Timer_DisWaitTime = nullptr;
-    QTimer *Timer_LineChk = nullptr;
-    QTimer *Timer_SignIn = nullptr;
-    QTimer *Timer_AutoSignIn = nullptr;
-    QTimer *Timer_ChkSysSet = nullptr;
-    QTimer *Timer_Tone = nullptr;
-    QTimer *Timer_Auto_Init_Set = nullptr;
 
     // Asks to close the main window (close box, the exit buttons, Alt+X).
     void RequestClose();
@@ -81,13 +72,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormShow();
+    void prepareForShow();
     bool FormCloseQuery();
-    void PageControlChange();
-    void Timer_NowTimeTimer();
+    void onPageChanged();
+    void onClockTick();
     void layFaceStrip(int height);
     void enableOnlyActivePage();
-    QTimer *makeTimer(const char *name, int intervalMs, bool on);
+    // What one page asks of another.
+    void connectPages();
 
     Tessaro &m_app;
     QTabWidget *m_pageControl = nullptr;

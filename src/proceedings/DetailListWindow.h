@@ -5,18 +5,18 @@
 #include <QWidget>
 
 class QTableView;
-class Tessaro;
+class PageServices;
 class VoteDetailModel;
 
 // The per-unit list of who pressed what in a ballot, refilled from every
 // per-unit reply whether it is shown or not. Created once at start and kept;
 // closing it only hides it and unticks the ballot page's "ViewList".
-class TFrm_ViewGrid final : public QWidget
+class DetailListWindow final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFrm_ViewGrid)
+    Q_DISABLE_COPY_MOVE(DetailListWindow)
 public:
-    explicit TFrm_ViewGrid(Tessaro &app);
+    explicit DetailListWindow(PageServices &services);
 
     // Fills the list from the first n bytes of the last reply.
     void ShowVoteDetail(int n);
@@ -27,11 +27,15 @@ public:
 
     QTableView *StringGrid_VoteResultList = nullptr;
 
+Q_SIGNALS:
+    // Closed or hidden: the ballot page unticks its box.
+    void hidden();
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    Tessaro &m_app;
+    PageServices &m_services;
     VoteDetailModel *m_model = nullptr;
 };

@@ -7,15 +7,15 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
-class Tessaro;
+class PageServices;
 
 // The delegate and candidate name lists. Created once at start and kept; closing it only hides it.
-class TFrm_CellList final : public QWidget
+class NameListWindow final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFrm_CellList)
+    Q_DISABLE_COPY_MOVE(NameListWindow)
 public:
-    explicit TFrm_CellList(Tessaro &app);
+    explicit NameListWindow(PageServices &services);
 
     // Sets the mode and shows the window modally (not blocking: the event loop runs on).
     void ShowList(bool candidateMode);
@@ -24,13 +24,13 @@ public:
     // candidate names are switched on; false (nothing changed) otherwise.
     bool LoadCandidateNames();
 
-    void Btn_SelNamListClick();
-    void Bitn_NamAddClick();
-    void Bitn_NamChangeClick();
-    void Bitn_ClrLastOneClick();
-    void Bitn_ClrAllCellClick();
-    void Bitn_SetMustComeClick();
-    void Bitn_SetHadComeClick();
+    void chooseNameList();
+    void addName();
+    void renameSelected();
+    void deleteLastName();
+    void deleteAllNames();
+    void sendExpectedCount();
+    void sendSignedInCount();
 
     bool CandidateMode = false;
     QString ListSection;
@@ -59,12 +59,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
+    void prepareForShow();
     void LoadTable();
     int tableNames() const;
     void writeName(int number, const QString &name);
     // Sends the count in two frames and reports whether it was valid.
     bool sendHeadCount(QLineEdit *edit, quint8 command, const QString &refusal, int *count);
 
-    Tessaro &m_app;
+    PageServices &m_services;
 };

@@ -1,6 +1,6 @@
-#include "app/TFormWelcom.h"
+#include "app/SplashWindow.h"
 
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 #include "app/Tessaro.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -19,7 +19,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
-TFormWelcom::TFormWelcom(Tessaro &app)
+SplashWindow::SplashWindow(Tessaro &app)
     : QWidget(nullptr), m_app(app)
 {
     setObjectName(QStringLiteral("FormWelcom"));
@@ -35,10 +35,10 @@ TFormWelcom::TFormWelcom(Tessaro &app)
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(Timing::interval(50));
-    connect(Timer, &QTimer::timeout, this, &TFormWelcom::TimerTimer);
+    connect(Timer, &QTimer::timeout, this, &SplashWindow::onSplashTick);
 }
 
-void TFormWelcom::ShowModal()
+void SplashWindow::ShowModal()
 {
     // Without a window manager "maximised" means nothing: take the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -48,26 +48,26 @@ void TFormWelcom::ShowModal()
     activateWindow();
 }
 
-void TFormWelcom::layOut()
+void SplashWindow::layOut()
 {
     Image->setGeometry(0, 17, width() - 10, height() - 45);
     ProgressBar->setGeometry(0, height() - 28, width() - 10, 17);
 }
 
-void TFormWelcom::showEvent(QShowEvent *event)
+void SplashWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        prepareForShow();
 }
 
-void TFormWelcom::resizeEvent(QResizeEvent *event)
+void SplashWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layOut();
 }
 
-void TFormWelcom::FormShow()
+void SplashWindow::prepareForShow()
 {
     layOut();
     const QString logo = DataRoot::path(QStringLiteral("Logo.jpg"));
@@ -83,7 +83,7 @@ void TFormWelcom::FormShow()
     setWindowIcon(QIcon(DataRoot::path(QStringLiteral("SysIco.ico"))));
 }
 
-void TFormWelcom::TimerTimer()
+void SplashWindow::onSplashTick()
 {
     ++Counter;
     ProgressBar->setValue(qMin(Counter, 100));
@@ -94,21 +94,21 @@ void TFormWelcom::TimerTimer()
     }
 }
 
-void TFormWelcom::ImageClick()
+void SplashWindow::closeSplash()
 {
     Timer->stop();
     ProgressBar->setValue(0);
     close();
 }
 
-bool TFormWelcom::eventFilter(QObject *watched, QEvent *event)
+bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image && event->type() == QEvent::MouseButtonRelease)
-        ImageClick();
+        closeSplash();
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormWelcom::hideEvent(QHideEvent *event)
+void SplashWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     // Shown once a start: the picture and the window's pixels go until the
@@ -122,11 +122,11 @@ void TFormWelcom::hideEvent(QHideEvent *event)
     });
 }
 
-void TFormWelcom::closeEvent(QCloseEvent *event)
+void SplashWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     Counter = 0;
     Timer->stop();
     ProgressBar->setValue(0);
-    m_app.vote().ShowMainWindow();
+    m_app.mainWindow().ShowMainWindow();
 }

@@ -1,14 +1,13 @@
-#include "proceedings/TFrm_ViewGrid.h"
+#include "proceedings/DetailListWindow.h"
 
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
+#include "base/SharedState.h"
 #include "link/HostLink.h"
-#include "proceedings/VotePage.h"
+#include "services/PageServices.h"
 #include "store/IniFile.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -57,8 +56,8 @@ private:
     VoteDetail m_detail{{}, {QStringList{QString(), QString(), QString(), QString()}}};
 };
 
-TFrm_ViewGrid::TFrm_ViewGrid(Tessaro &app)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), m_app(app)
+DetailListWindow::DetailListWindow(PageServices &services)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), m_services(services)
 {
     setObjectName(QStringLiteral("Frm_ViewGrid"));
     setWindowTitle(QStringLiteral("   Delvio View"));
@@ -105,7 +104,7 @@ TFrm_ViewGrid::TFrm_ViewGrid(Tessaro &app)
     resize(137 + 145 + 148 + 170 + 24, 460);
 }
 
-void TFrm_ViewGrid::ShowVoteDetail(int n)
+void DetailListWindow::ShowVoteDetail(int n)
 {
     const QString section =
         ReadIniText(Files::NameList, QStringLiteral("SeleNamList"), QStringLiteral("CellNamList"));
@@ -113,7 +112,7 @@ void TFrm_ViewGrid::ShowVoteDetail(int n)
         ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb")) == QLatin1String("1");
     const bool showChoice =
         ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb")) == QLatin1String("1");
-    const QByteArray &reply = m_app.link().ReplyBuffer();
+    const QByteArray &reply = m_services.link().ReplyBuffer();
     QStringList names;
     if (showNames) {
         QStringList keys;
@@ -123,13 +122,13 @@ void TFrm_ViewGrid::ShowVoteDetail(int n)
             keys.append(QString::number(unit));
         names = ReadIniTexts(Files::NameList, section, keys);
     }
-    m_model->setDetail(BuildVoteDetail(reply, n, m_app.state.LanguageCode == QLatin1String("1"), showChoice,
+    m_model->setDetail(BuildVoteDetail(reply, n, m_services.state().LanguageCode == QLatin1String("1"), showChoice,
                                        showNames, [&names](int unit) { return names.value(unit - 1); }));
     // Who has voted, without what: the choice column is not even shown.
     StringGrid_VoteResultList->setColumnHidden(3, !showChoice);
 }
 
-QString TFrm_ViewGrid::Cell(int column, int row) const
+QString DetailListWindow::Cell(int column, int row) const
 {
     const VoteDetail &d = m_model->detail();
     if (column < 0 || column > 3)
@@ -139,12 +138,12 @@ QString TFrm_ViewGrid::Cell(int column, int row) const
     return d.rows.value(row - 1).value(column);
 }
 
-int TFrm_ViewGrid::RowCount() const
+int DetailListWindow::RowCount() const
 {
     return m_model->rowCount() + 1;
 }
 
-void TFrm_ViewGrid::showEvent(QShowEvent *event)
+void DetailListWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
@@ -153,14 +152,15 @@ void TFrm_ViewGrid::showEvent(QShowEvent *event)
     // blank blue bar.
     if (m_model->detail().headings[0].isEmpty())
         ShowVoteDetail(0);
-    const QRect main = m_app.vote().frameGeometry();
-    QRect mine = frameGeometry();
-    mine.moveCenter(main.center());
-    move(mine.topLeft());
+    if (const QWidget *main = m_services.mainWidget()) {
+        QRect mine = frameGeometry();
+        mine.moveCenter(main->frameGeometry().center());
+        move(mine.topLeft());
+    }
 }
 
-void TFrm_ViewGrid::closeEvent(QCloseEvent *event)
+void DetailListWindow::hideEvent(QHideEvent *event)
 {
-    event->accept();
-    m_app.vote().votePage().CheckBox_ViewList->setChecked(false);
+    QWidget::hideEvent(event);
+    Q_EMIT hidden();
 }

@@ -9,7 +9,8 @@ class QGraphicsSimpleTextItem;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
-class Tessaro;
+class PageServices;
+class ReportWindow;
 class QChartView;
 class QAbstractBarSeries;
 class QPieSeries;
@@ -17,12 +18,13 @@ class QPieSeries;
 // The stored result of a ballot as a chart and a printable text, its
 // printing and its exports. Created once at start and kept; closing it only
 // hides it.
-class TFormResultView final : public QWidget
+class ResultWindow final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFormResultView)
+    Q_DISABLE_COPY_MOVE(ResultWindow)
 public:
-    explicit TFormResultView(Tessaro &app);
+    // report: the printable page its print and PDF export fill.
+    ResultWindow(PageServices &services, ReportWindow &report);
 
     // The FileID of the proposal to show; set by the caller before showing.
     int ViewProposal = 0;
@@ -37,10 +39,10 @@ public:
     // Refreshes chart and text from the stored record of ViewProposal.
     void ShowResult();
     // The print button: the text copy when asked for, the report page, the preview.
-    void Btn_PrintViewClick();
+    void printReport();
     // Beyond printing: the report page as PDF and every stored result as CSV.
-    void ExportPdfClick();
-    void ExportCsvClick();
+    void exportPdf();
+    void exportCsv();
 
     // What the chart shows now.
     const ResultChart &shownChart() const { return m_chart; }
@@ -61,7 +63,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
+    void prepareForShow();
     void fillBars();
     void fillPie();
     // Value marks over the bars, placed again whenever the plot area moves.
@@ -69,7 +71,8 @@ private:
     // The report page filled with the printable text and the print date.
     QString reportText() const;
 
-    Tessaro &m_app;
+    PageServices &m_services;
+    ReportWindow &m_report;
     ResultChart m_chart;
     QString m_printText;
     QList<QGraphicsSimpleTextItem *> m_marks;

@@ -10,19 +10,19 @@ class Tessaro;
 
 // The login window, the program's first window: the stored password starts
 // work with the host, the access codes start it without host.
-class TFormPassWord final : public QWidget
+class LoginDialog final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFormPassWord)
+    Q_DISABLE_COPY_MOVE(LoginDialog)
 public:
-    explicit TFormPassWord(Tessaro &app);
+    explicit LoginDialog(Tessaro &app);
 
     // The login warns unless the screen is exactly 1024 wide and 768 or more high.
     static bool ScreenSizeWarned(const QSize &screen);
 
-    void FormShow(const QSize &screen);
-    void BitBtn_OkClick();
-    void BitBtn_ExitClick();
+    void prepareForShow(const QSize &screen);
+    void acceptLogin();
+    void exitProgram();
 
     QLabel *Image1 = nullptr;
     QLabel *Label1 = nullptr;

@@ -7,24 +7,24 @@
 
 class QLineEdit;
 class QPushButton;
-class Tessaro;
+class PageServices;
 
 // Hub branch setup: how many units hang on each of the hub's four branches.
 // Created once at start and kept; closing it only hides it, so the fields keep
 // what the last long state reply or the operator put there.
-class TFrm_advance final : public QWidget
+class HubDialog final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFrm_advance)
+    Q_DISABLE_COPY_MOVE(HubDialog)
 public:
-    explicit TFrm_advance(Tessaro &app);
+    explicit HubDialog(PageServices &services);
 
     // From a long host state reply; a count the reply does not carry stays.
     void SetBranchCounts(const std::array<std::optional<int>, HostStateReply::HubCount> &counts);
 
-    void Edit_MChange();
-    void Btn_Hub_SetClick();
-    void Btn_Hub_GetClick();
+    void updateBranchTotal();
+    void sendBranchCounts();
+    void queryBranchCounts();
 
     QLineEdit *Edit_M1 = nullptr;
     QLineEdit *Edit_M2 = nullptr;
@@ -34,6 +34,10 @@ public:
     QPushButton *Btn_Hub_Get = nullptr;
     QPushButton *Btn_Hub_Set = nullptr;
 
+Q_SIGNALS:
+    // "Get": the host state query fills the fields from its long reply.
+    void hostStateWanted();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -42,5 +46,5 @@ private:
     std::array<QLineEdit *, HostStateReply::HubCount> branches() const { return {Edit_M1, Edit_M2, Edit_M3, Edit_M4}; }
     QStringList branchTexts() const;
 
-    Tessaro &m_app;
+    PageServices &m_services;
 };

@@ -1,8 +1,9 @@
-#include "control/TFrm_MeetingPlace.h"
+#include "control/SeatMapWindow.h"
 
 #include "widgets/Controls.h"
 #include "widgets/Cursor.h"
-#include "app/Tessaro.h"
+#include "services/PageServices.h"
+#include "base/SharedState.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -37,11 +38,11 @@
 using SeatMap::PanelUnits;
 using SeatMap::SparePanel;
 
-const QColor TFrm_MeetingPlace::Speaking{0, 255, 0};
-const QColor TFrm_MeetingPlace::Idle{192, 220, 192};
-const QColor TFrm_MeetingPlace::Applies{0, 255, 255};
-const QColor TFrm_MeetingPlace::Next{255, 255, 0};
-const QColor TFrm_MeetingPlace::Offline{0, 0, 0};
+const QColor SeatMapWindow::Speaking{0, 255, 0};
+const QColor SeatMapWindow::Idle{192, 220, 192};
+const QColor SeatMapWindow::Applies{0, 255, 255};
+const QColor SeatMapWindow::Next{255, 255, 0};
+const QColor SeatMapWindow::Offline{0, 0, 0};
 
 namespace {
 const QString kSection = QStringLiteral("FrmMeet");
@@ -77,7 +78,7 @@ QLabel *legend(const char *name, const char *caption, const QColor &colour, QWid
 {
     QLabel *l = label(name, caption, parent);
     setColour(l, QPalette::Window, colour);
-    setColour(l, QPalette::WindowText, colour == TFrm_MeetingPlace::Offline ? Qt::white : Qt::black);
+    setColour(l, QPalette::WindowText, colour == SeatMapWindow::Offline ? Qt::white : Qt::black);
     l->setMinimumWidth(72);
     l->setAlignment(Qt::AlignCenter);
     return l;
@@ -87,7 +88,7 @@ QLabel *legend(const char *name, const char *caption, const QColor &colour, QWid
 // ---- UnitPanelBox -----------------------------------------------------------
 
 UnitPanelBox::UnitPanelBox(int number, QWidget *ground)
-    : QWidget(ground), m_number(number), m_colour(TFrm_MeetingPlace::Idle), m_caption(QString::number(number))
+    : QWidget(ground), m_number(number), m_colour(SeatMapWindow::Idle), m_caption(QString::number(number))
 {
     setObjectName(QStringLiteral("CL_%1").arg(number));
     setGeometry(QRect(SeatMap::DesignPosition(number), QSize(DesignWidth, PanelHeight)));
@@ -155,7 +156,7 @@ void UnitPanelBox::paintEvent(QPaintEvent *)
     p.drawLine(width() - 1, 0, width() - 1, height() - 1);
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
     // Blue, lightened on black so an off-line unit's number stays readable.
-    p.setPen(m_colour == TFrm_MeetingPlace::Offline ? QColor(110, 150, 255) : QColor(Qt::blue));
+    p.setPen(m_colour == SeatMapWindow::Offline ? QColor(110, 150, 255) : QColor(Qt::blue));
     p.setFont(m_captionFont);
     p.drawText(rect(), Qt::AlignCenter, m_shown);
 }
@@ -198,10 +199,10 @@ void UnitPanelBox::mouseReleaseEvent(QMouseEvent *event)
     m_dragging = false;
 }
 
-// ---- TFrm_MeetingPlace ------------------------------------------------------
+// ---- SeatMapWindow ------------------------------------------------------
 
-TFrm_MeetingPlace::TFrm_MeetingPlace(Tessaro &app)
-    : QWidget(nullptr), m_app(app)
+SeatMapWindow::SeatMapWindow(PageServices &services)
+    : QWidget(nullptr), m_services(services)
 {
     setObjectName(QStringLiteral("Frm_MeetingPlace"));
     setWindowTitle(QStringLiteral("数字会议系统"));
@@ -277,32 +278,32 @@ TFrm_MeetingPlace::TFrm_MeetingPlace(Tessaro &app)
     Timer_Init = named(new QTimer(this), "Timer_Init");
     Timer_Init->setInterval(Timing::interval(InitTickMs));
 
-    connect(Timer_Init, &QTimer::timeout, this, &TFrm_MeetingPlace::Timer_InitTimer);
-    connect(Bitn_OpenCell, &QPushButton::clicked, this, &TFrm_MeetingPlace::Bitn_OpenCellClick);
-    connect(Bitn_CloseCell, &QPushButton::clicked, this, &TFrm_MeetingPlace::Bitn_CloseCellClick);
-    connect(Bitn_CloseAllCell, &QPushButton::clicked, this, &TFrm_MeetingPlace::Bitn_CloseAllCellClick);
-    connect(CheckBox_UseSeat, &QCheckBox::clicked, this, &TFrm_MeetingPlace::CheckBox_UseSeatClick);
+    connect(Timer_Init, &QTimer::timeout, this, &SeatMapWindow::onInitTick);
+    connect(Bitn_OpenCell, &QPushButton::clicked, this, &SeatMapWindow::openSelectedUnit);
+    connect(Bitn_CloseCell, &QPushButton::clicked, this, &SeatMapWindow::closeSelectedUnit);
+    connect(Bitn_CloseAllCell, &QPushButton::clicked, this, &SeatMapWindow::closeAllUnits);
+    connect(CheckBox_UseSeat, &QCheckBox::clicked, this, &SeatMapWindow::seatPictureToggled);
     connect(Bitn_Exit, &QPushButton::clicked, this, &QWidget::close);
     for (UnitPanelBox *p : m_panels) {
         if (!p)
             continue;
-        connect(p, &UnitPanelBox::dragStarted, this, &TFrm_MeetingPlace::selectUnit);
+        connect(p, &UnitPanelBox::dragStarted, this, &SeatMapWindow::selectUnit);
         connect(p, &UnitPanelBox::draggedOver, this, [this](int n, QPoint at) { movePanel(n, at, false); });
         connect(p, &UnitPanelBox::dropped, this, [this](int n, QPoint at) { movePanel(n, at, true); });
     }
 }
 
-UnitPanelBox *TFrm_MeetingPlace::UnitPanel(quint8 unit) const
+UnitPanelBox *SeatMapWindow::UnitPanel(quint8 unit) const
 {
     return m_panels[std::size_t(SeatMap::UnitPanel(unit))];
 }
 
-int TFrm_MeetingPlace::shownUnits() const
+int SeatMapWindow::shownUnits() const
 {
     return qMin(MapUnitCount, PanelUnits);
 }
 
-void TFrm_MeetingPlace::ShowModalFrom(QPushButton *opener)
+void SeatMapWindow::ShowModalFrom(QPushButton *opener)
 {
     // Without a unit count the map would show another run's hall and still send.
     try {
@@ -314,7 +315,7 @@ void TFrm_MeetingPlace::ShowModalFrom(QPushButton *opener)
     opener->setEnabled(false);
     SetBusyCursor(true);
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(this, &TFrm_MeetingPlace::closed, opener, [opener, once] {
+    *once = connect(this, &SeatMapWindow::closed, opener, [opener, once] {
         QObject::disconnect(*once);
         opener->setEnabled(true);
         SetBusyCursor(false);
@@ -325,12 +326,12 @@ void TFrm_MeetingPlace::ShowModalFrom(QPushButton *opener)
     showMaximized();
 }
 
-void TFrm_MeetingPlace::setStatus(const QString &text)
+void SeatMapWindow::setStatus(const QString &text)
 {
     Label_Status->setText(text);
 }
 
-TFrm_MeetingPlace::PanelFiles TFrm_MeetingPlace::panelFiles()
+SeatMapWindow::PanelFiles SeatMapWindow::panelFiles()
 {
     PanelFiles files;
     files.settings = IniCache::snapshot(Files::Settings);
@@ -342,12 +343,12 @@ TFrm_MeetingPlace::PanelFiles TFrm_MeetingPlace::panelFiles()
     return files;
 }
 
-void TFrm_MeetingPlace::PaintUnit(int unit, const QColor &colour)
+void SeatMapWindow::PaintUnit(int unit, const QColor &colour)
 {
     PaintUnit(unit, colour, panelFiles());
 }
 
-void TFrm_MeetingPlace::PaintUnit(int unit, const QColor &colour, const PanelFiles &files)
+void SeatMapWindow::PaintUnit(int unit, const QColor &colour, const PanelFiles &files)
 {
     UnitPanelBox *panel = UnitPanel(quint8(unit));
     const QString n = QString::number(unit);
@@ -374,16 +375,16 @@ void TFrm_MeetingPlace::PaintUnit(int unit, const QColor &colour, const PanelFil
         panel->show();
 }
 
-void TFrm_MeetingPlace::showEvent(QShowEvent *event)
+void SeatMapWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        prepareForShow();
 }
 
-void TFrm_MeetingPlace::FormShow()
+void SeatMapWindow::prepareForShow()
 {
-    HostLink &link = m_app.link();
+    HostLink &link = m_services.link();
     // 1.
     setWindowTitle(lang("FrmCaption"));
     Bitn_CloseAllCell->setText(lang("BtnClosAll"));
@@ -452,7 +453,7 @@ void TFrm_MeetingPlace::FormShow()
     setWindowIcon(QIcon(DataRoot::path(QStringLiteral("SysIco.ico"))));
 }
 
-void TFrm_MeetingPlace::Timer_InitTimer()
+void SeatMapWindow::onInitTick()
 {
     ++InitTicks;
     if (BarStep * InitTicks < Panel_Ground->width()) {
@@ -463,8 +464,8 @@ void TFrm_MeetingPlace::Timer_InitTimer()
         Label_InitBar->hide();
         paintOffline();
         // The answer had its time: a later one is read as reports.
-        m_app.link().Cancel(m_lineCheckOp);
-        m_app.link().SendCommand(Cmd::SeatReportOn);
+        m_services.link().Cancel(m_lineCheckOp);
+        m_services.link().SendCommand(Cmd::SeatReportOn);
         MapPhase = PhaseReports;
         MapInitDone = true;
         fillPictureOverGround();
@@ -478,36 +479,36 @@ void TFrm_MeetingPlace::Timer_InitTimer()
         check.tag = Tag::MeetingPlace;
         check.frames = {Cmd::LineCheck};
         check.timeoutMs = HostLink::ReplyTimeoutMs;
-        m_lineCheckOp = m_app.link().Request(std::move(check));
+        m_lineCheckOp = m_services.link().Request(std::move(check));
         // Below the bar, so the bar stays in sight.
         placePicture(19, Panel1->y() - 21);
     }
 }
 
-void TFrm_MeetingPlace::placePicture(int top, int height)
+void SeatMapWindow::placePicture(int top, int height)
 {
     Image_SetSeat->setGeometry(0, top, Panel_Ground->width(), qMax(0, height));
     Image_SetSeat->lower();
 }
 
-void TFrm_MeetingPlace::fillPictureOverGround()
+void SeatMapWindow::fillPictureOverGround()
 {
     placePicture(0, Panel1->y() - 2);
 }
 
-void TFrm_MeetingPlace::resizeEvent(QResizeEvent *event)
+void SeatMapWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (MapInitDone)
         fillPictureOverGround();
 }
 
-void TFrm_MeetingPlace::MeetingPlaceReply(int length)
+void SeatMapWindow::MeetingPlaceReply(int length)
 {
-    const QByteArray &reply = m_app.link().ReplyBuffer();
+    const QByteArray &reply = m_services.link().ReplyBuffer();
     if (MapPhase == PhaseLineCheck) {
         // Only the answer to the map's own line check.
-        if (m_app.link().Current().id != m_lineCheckOp)
+        if (m_services.link().Current().id != m_lineCheckOp)
             return;
         OfflineList = SeatMap::OfflineUnits(reply, length);
         setStatus(lang("LbModStateOK") + ReadIniText(Files::Settings, kSysSet, QStringLiteral("WorkMode"))
@@ -516,7 +517,7 @@ void TFrm_MeetingPlace::MeetingPlaceReply(int length)
     }
     if (MapPhase != PhaseReports)
         return;
-    const int chairmen = m_app.state.ChairmanCount;
+    const int chairmen = m_services.state().ChairmanCount;
     const PanelFiles files = panelFiles();
     for (const SeatMap::ReportPair &pair : SeatMap::DecodeReports(reply, length, shownUnits())) {
         switch (pair.report) {
@@ -540,23 +541,23 @@ void TFrm_MeetingPlace::MeetingPlaceReply(int length)
     }
 }
 
-void TFrm_MeetingPlace::paintAllIdle()
+void SeatMapWindow::paintAllIdle()
 {
     paintAllIdle(panelFiles());
 }
 
-void TFrm_MeetingPlace::paintAllIdle(const PanelFiles &files)
+void SeatMapWindow::paintAllIdle(const PanelFiles &files)
 {
     for (int n = 1; n <= shownUnits(); ++n)
         PaintUnit(n, Idle, files);
 }
 
-void TFrm_MeetingPlace::paintOffline()
+void SeatMapWindow::paintOffline()
 {
     paintOffline(panelFiles());
 }
 
-void TFrm_MeetingPlace::paintOffline(const PanelFiles &files)
+void SeatMapWindow::paintOffline(const PanelFiles &files)
 {
     // A line check answers for more units than the hall has.
     for (quint8 u : std::as_const(OfflineList))
@@ -564,7 +565,7 @@ void TFrm_MeetingPlace::paintOffline(const PanelFiles &files)
             PaintUnit(u, Offline, files);
 }
 
-bool TFrm_MeetingPlace::typedUnit(int *unit)
+bool SeatMapWindow::typedUnit(int *unit)
 {
     const QString error = lang("MsgNumErr");
     if (!TryStrToInt(Edit_Num->text().trimmed(), unit) || *unit < 1 || *unit > shownUnits()) {
@@ -575,7 +576,7 @@ bool TFrm_MeetingPlace::typedUnit(int *unit)
     return true;
 }
 
-void TFrm_MeetingPlace::switchTypedUnit(quint8 command, const QColor &colour, const QString &statusText)
+void SeatMapWindow::switchTypedUnit(quint8 command, const QColor &colour, const QString &statusText)
 {
     int n = 0;
     if (!typedUnit(&n))
@@ -583,41 +584,41 @@ void TFrm_MeetingPlace::switchTypedUnit(quint8 command, const QColor &colour, co
     if (OfflineList.contains(quint8(n))) {
         dialogs().message(lang("MsgStatErr"));
     } else {
-        m_app.link().SendUnitCommand(command, n);
+        m_services.link().SendUnitCommand(command, n);
         PaintUnit(n, colour);
     }
-    if (m_app.state.LanguageCode == QLatin1String("1"))
+    if (m_services.state().LanguageCode == QLatin1String("1"))
         setStatus(statusText + Edit_Num->text().trimmed());
 }
 
-void TFrm_MeetingPlace::Bitn_OpenCellClick()
+void SeatMapWindow::openSelectedUnit()
 {
     switchTypedUnit(Cmd::OpenUnit, Speaking, QStringLiteral(" 指定打开单元号: "));
 }
 
-void TFrm_MeetingPlace::Bitn_CloseCellClick()
+void SeatMapWindow::closeSelectedUnit()
 {
     switchTypedUnit(Cmd::CloseUnit, Idle, QStringLiteral(" 指定关闭单元号: "));
 }
 
-void TFrm_MeetingPlace::closeAll()
+void SeatMapWindow::closeAll()
 {
     paintAllIdle();
     paintOffline();
-    m_app.link().SendCommand(Cmd::CloseAll);
+    m_services.link().SendCommand(Cmd::CloseAll);
     ChairSpeakList.clear();
 }
 
-void TFrm_MeetingPlace::Bitn_CloseAllCellClick()
+void SeatMapWindow::closeAllUnits()
 {
     if (!dialogs().question(QStringLiteral(" System! "), lang("MsgDoYouCutAll")))
         return;
-    if (m_app.state.LanguageCode == QLatin1String("1"))
+    if (m_services.state().LanguageCode == QLatin1String("1"))
         setStatus(QStringLiteral(" 关闭当前所有的发言单元!"));
     closeAll();
 }
 
-void TFrm_MeetingPlace::CheckBox_NameEnbMouseDown()
+void SeatMapWindow::CheckBox_NameEnbMouseDown()
 {
     if (!dialogs().question(QStringLiteral(" System! "), lang("MsgDoYouCutAll")))
         return;
@@ -629,7 +630,7 @@ void TFrm_MeetingPlace::CheckBox_NameEnbMouseDown()
     closeAll();
 }
 
-bool TFrm_MeetingPlace::eventFilter(QObject *watched, QEvent *event)
+bool SeatMapWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == CheckBox_NameEnb) {
         switch (event->type()) {
@@ -646,7 +647,7 @@ bool TFrm_MeetingPlace::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool TFrm_MeetingPlace::loadPicture()
+bool SeatMapWindow::loadPicture()
 {
     const QString file = DataRoot::path(QStringLiteral("Seat.bmp"));
     QPixmap picture;
@@ -658,7 +659,7 @@ bool TFrm_MeetingPlace::loadPicture()
     return false;
 }
 
-void TFrm_MeetingPlace::CheckBox_UseSeatClick()
+void SeatMapWindow::seatPictureToggled()
 {
     if (!CheckBox_UseSeat->isChecked()) {
         WriteIniText(Files::Settings, kSysSet, QStringLiteral("UseSeat"), QStringLiteral("0"));
@@ -674,16 +675,16 @@ void TFrm_MeetingPlace::CheckBox_UseSeatClick()
     Image_SetSeat->show();
 }
 
-void TFrm_MeetingPlace::selectUnit(int number)
+void SeatMapWindow::selectUnit(int number)
 {
     Edit_Num->setText(QString::number(number));
-    if (m_app.state.LanguageCode == QLatin1String("1"))
+    if (m_services.state().LanguageCode == QLatin1String("1"))
         setStatus(QStringLiteral(" 你已选中了第 ") + QString::number(number) + QStringLiteral(" 号单元!"));
     else
         setStatus(lang("LbMicNumIs") + QString::number(number));
 }
 
-void TFrm_MeetingPlace::movePanel(int number, QPoint groundPos, bool drop)
+void SeatMapWindow::movePanel(int number, QPoint groundPos, bool drop)
 {
     // Accepted over the ground and the picture on it, nowhere else.
     if (!Panel_Ground->rect().contains(groundPos))
@@ -698,7 +699,7 @@ void TFrm_MeetingPlace::movePanel(int number, QPoint groundPos, bool drop)
     WriteIniText(Files::Settings, kCellPlace, n + QLatin1Char('Y'), QString::number(groundPos.y()));
 }
 
-bool TFrm_MeetingPlace::FormCloseQuery()
+bool SeatMapWindow::FormCloseQuery()
 {
     // Only the map closes: the question says so.
     if (!dialogs().question(QStringLiteral(" Message "),
@@ -711,13 +712,13 @@ bool TFrm_MeetingPlace::FormCloseQuery()
         Label_InitBar->hide();
         SetBusyCursor(false);
     }
-    m_app.link().Cancel(m_lineCheckOp);
-    m_app.link().SetStreamTag(QString());
-    m_app.link().SendCommand(Cmd::SeatReportOff);
+    m_services.link().Cancel(m_lineCheckOp);
+    m_services.link().SetStreamTag(QString());
+    m_services.link().SendCommand(Cmd::SeatReportOff);
     return true;
 }
 
-void TFrm_MeetingPlace::closeEvent(QCloseEvent *event)
+void SeatMapWindow::closeEvent(QCloseEvent *event)
 {
     if (!FormCloseQuery()) {
         event->ignore();

@@ -9,17 +9,17 @@ class QFrame;
 class QLabel;
 class QTextEdit;
 class StringGrid;
-class Tessaro;
+class PageServices;
 
 // The audience window on the projector. It holds no conference logic: the
 // pages write its layers and call its layout operations. Layers from bottom
 // to top: Image, RichEdit_View, StringGrid_View, Panel_View, OleContainer.
-class TFrm_View final : public QWidget
+class AudienceWindow final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFrm_View)
+    Q_DISABLE_COPY_MOVE(AudienceWindow)
 public:
-    explicit TFrm_View(Tessaro &app);
+    explicit AudienceWindow(PageServices &services);
 
     // 1 left, 2 centre, 3 right, for the text layer and the screen page's
     // preview box; any other code changes and stores nothing.
@@ -36,6 +36,8 @@ public:
     // The same for units 1, 2, … from one reply (non-zero: state 1), with the
     // stored colour read once.
     void MarkNameLabels(QByteArrayView states);
+    // The title of the selected proposal, shown on the ballot layout.
+    void SetProposalTitle(const QString &title) { m_proposalTitle = title; }
     // Lab_1 … Lab_24; null outside 1–24.
     QLabel *NameLabel(int number) const;
 
@@ -68,14 +70,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void prepareForShow();
     void layOutLayers();
     void capsLock(bool textLayerFocused);
     void onScreensChanged();
     bool autoSendOn() const;
     QSize outerSize() const;
 
-    Tessaro &m_app;
+    PageServices &m_services;
+    QString m_proposalTitle;
     std::array<QLabel *, 24> m_labels{};
     bool m_placing = false;
 };

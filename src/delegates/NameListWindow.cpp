@@ -1,17 +1,15 @@
-#include "delegates/TFrm_CellList.h"
+#include "delegates/NameListWindow.h"
 
 #include "widgets/Controls.h"
 #include "widgets/Cursor.h"
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
+#include "base/SharedState.h"
 #include "base/Convert.h"
 #include "base/Dialogs.h"
 #include "delegates/NameList.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "proceedings/FilePage.h"
-#include "proceedings/SignInPage.h"
+#include "services/PageServices.h"
 #include "store/IniFile.h"
 
 #include <QCheckBox>
@@ -53,10 +51,10 @@ void limitNameBytes(QLineEdit *edit)
 }
 } // namespace
 
-TFrm_CellList::TFrm_CellList(Tessaro &app)
+NameListWindow::NameListWindow(PageServices &services)
     : QWidget(nullptr, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                            | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      m_app(app)
+      m_services(services)
 {
     setObjectName(QStringLiteral("Frm_CellList"));
     setWindowModality(Qt::ApplicationModal);
@@ -121,7 +119,7 @@ TFrm_CellList::TFrm_CellList(Tessaro &app)
     connect(ComboBox_NamList_s, &QComboBox::activated, this, [this](int index) {
         ComboBox_NamList->setCurrentIndex(CandidateMode ? index + 4 : index);
     });
-    connect(Btn_SelNamList, &QPushButton::clicked, this, &TFrm_CellList::Btn_SelNamListClick);
+    connect(Btn_SelNamList, &QPushButton::clicked, this, &NameListWindow::chooseNameList);
     // A row chosen with the mouse or the arrow keys.
     const auto select = [this](int row) {
         if (row < 0)
@@ -131,12 +129,12 @@ TFrm_CellList::TFrm_CellList(Tessaro &app)
     };
     connect(ValueListEditor, &QTableWidget::cellClicked, this, [select](int row, int) { select(row); });
     connect(ValueListEditor, &QTableWidget::currentCellChanged, this, [select](int row, int) { select(row); });
-    connect(Bitn_NamAdd, &QPushButton::clicked, this, &TFrm_CellList::Bitn_NamAddClick);
-    connect(Bitn_NamChange, &QPushButton::clicked, this, &TFrm_CellList::Bitn_NamChangeClick);
-    connect(Bitn_ClrLastOne, &QPushButton::clicked, this, &TFrm_CellList::Bitn_ClrLastOneClick);
-    connect(Bitn_ClrAllCell, &QPushButton::clicked, this, &TFrm_CellList::Bitn_ClrAllCellClick);
-    connect(Bitn_SetMustCome, &QPushButton::clicked, this, &TFrm_CellList::Bitn_SetMustComeClick);
-    connect(Bitn_SetHadCome, &QPushButton::clicked, this, &TFrm_CellList::Bitn_SetHadComeClick);
+    connect(Bitn_NamAdd, &QPushButton::clicked, this, &NameListWindow::addName);
+    connect(Bitn_NamChange, &QPushButton::clicked, this, &NameListWindow::renameSelected);
+    connect(Bitn_ClrLastOne, &QPushButton::clicked, this, &NameListWindow::deleteLastName);
+    connect(Bitn_ClrAllCell, &QPushButton::clicked, this, &NameListWindow::deleteAllNames);
+    connect(Bitn_SetMustCome, &QPushButton::clicked, this, &NameListWindow::sendExpectedCount);
+    connect(Bitn_SetHadCome, &QPushButton::clicked, this, &NameListWindow::sendSignedInCount);
     connect(CheckBox_SignNameEnb, &QCheckBox::clicked, this, [](bool on) {
         WriteIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SignInNameEnb"),
                      on ? QStringLiteral("1") : QStringLiteral("0"));
@@ -146,33 +144,28 @@ TFrm_CellList::TFrm_CellList(Tessaro &app)
                      on ? QStringLiteral("1") : QStringLiteral("0"));
     });
     connect(Bitn_Exit, &QPushButton::clicked, this, &QWidget::close);
-
-    // The main window exists before this one: its two openers are wired here.
-    TFormVote &form = m_app.vote();
-    connect(form.signInPage().Btn_CellList, &QPushButton::clicked, this, [this] { ShowList(false); });
-    connect(form.filePage().Btn_CallSeleListFrm, &QPushButton::clicked, this, [this] { ShowList(true); });
 }
 
-void TFrm_CellList::ShowList(bool candidateMode)
+void NameListWindow::ShowList(bool candidateMode)
 {
     CandidateMode = candidateMode;
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     if (isVisible())
-        FormShow();
+        prepareForShow();
     show();
     raise();
     activateWindow();
 }
 
-void TFrm_CellList::showEvent(QShowEvent *event)
+void NameListWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        prepareForShow();
 }
 
-void TFrm_CellList::FormShow()
+void NameListWindow::prepareForShow()
 {
     // 1.
     setWindowTitle(lang("FrmCaption"));
@@ -206,7 +199,7 @@ void TFrm_CellList::FormShow()
                               CandidateMode ? QStringLiteral("SeleNamList") : QStringLiteral("CellNamList"));
     // 4.
     Edit_MustCome->setText(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MustCome")));
-    Edit_SignInCome->setText(QString::number(m_app.state.SignedInCount));
+    Edit_SignInCome->setText(QString::number(m_services.state().SignedInCount));
     // 5.
     CheckBox_SeleNameEnb->setChecked(
         ReadIniText(Files::NameList, QStringLiteral("NameEnb"), QStringLiteral("SeleNameEnb")).trimmed()
@@ -233,7 +226,7 @@ void TFrm_CellList::FormShow()
     LoadTable();
 }
 
-void TFrm_CellList::LoadTable()
+void NameListWindow::LoadTable()
 {
     ValueListEditor->SetRowCount(1);
     const QString num = ReadIniText(Files::NameList, ListSection, kNum).trimmed();
@@ -256,17 +249,17 @@ void TFrm_CellList::LoadTable()
                               .arg(limit));
 }
 
-int TFrm_CellList::tableNames() const
+int NameListWindow::tableNames() const
 {
     return ValueListEditor->RowCount() - 1;
 }
 
-void TFrm_CellList::writeName(int number, const QString &name)
+void NameListWindow::writeName(int number, const QString &name)
 {
     WriteIniText(Files::NameList, ListSection, QString::number(number), name);
 }
 
-void TFrm_CellList::Btn_SelNamListClick()
+void NameListWindow::chooseNameList()
 {
     const int i = ComboBox_NamList->currentIndex();
     // 1.
@@ -297,7 +290,7 @@ void TFrm_CellList::Btn_SelNamListClick()
     LoadTable();
 }
 
-void TFrm_CellList::Bitn_NamAddClick()
+void NameListWindow::addName()
 {
     // 1.
     if (!dialogs().question(QStringLiteral(" System Message! "), lang("MsgDoYouTrueAdd")))
@@ -333,7 +326,7 @@ void TFrm_CellList::Bitn_NamAddClick()
     WriteIniText(Files::NameList, ListSection, kNum, QString::number(k));
 }
 
-void TFrm_CellList::Bitn_NamChangeClick()
+void NameListWindow::renameSelected()
 {
     if (!dialogs().question(QStringLiteral(" System Message "), lang("MsgDoYouTrueChange")))
         return;
@@ -348,7 +341,7 @@ void TFrm_CellList::Bitn_NamChangeClick()
     writeName(SelectedRow, name);
 }
 
-void TFrm_CellList::Bitn_ClrLastOneClick()
+void NameListWindow::deleteLastName()
 {
     if (!dialogs().question(QStringLiteral(" System Message "), lang("MsgDoYouTrueDeleLast")))
         return;
@@ -362,7 +355,7 @@ void TFrm_CellList::Bitn_ClrLastOneClick()
     WriteIniText(Files::NameList, ListSection, kNum, QString::number(n - 1));
 }
 
-void TFrm_CellList::Bitn_ClrAllCellClick()
+void NameListWindow::deleteAllNames()
 {
     if (!dialogs().question(QStringLiteral(" System Message "), lang("MsgDoYouTrueDeleAll")))
         return;
@@ -372,28 +365,28 @@ void TFrm_CellList::Bitn_ClrAllCellClick()
     Edit_NamChange->clear();
 }
 
-bool TFrm_CellList::sendHeadCount(QLineEdit *edit, quint8 command, const QString &refusal, int *count)
+bool NameListWindow::sendHeadCount(QLineEdit *edit, quint8 command, const QString &refusal, int *count)
 {
     if (!NameList::ParseHeadCount(edit->text(), count)) {
         dialogs().message(refusal);
         return false;
     }
     SetBusyCursor(true);
-    m_app.link().SendTwoPartCount(command, *count);
+    m_services.link().SendTwoPartCount(command, *count);
     SetBusyCursor(false);
     return true;
 }
 
-void TFrm_CellList::Bitn_SetMustComeClick()
+void NameListWindow::sendExpectedCount()
 {
     int c = 0;
     if (!sendHeadCount(Edit_MustCome, Cmd::MustComeCount, lang("MsgSetComeErr"), &c))
         return;
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("MustCome"), QString::number(c));
-    m_app.state.ExpectedCount = quint16(c);
+    m_services.state().ExpectedCount = quint16(c);
 }
 
-void TFrm_CellList::Bitn_SetHadComeClick()
+void NameListWindow::sendSignedInCount()
 {
     int c = 0;
     // The refusal names the range the host takes, 1 to 1250.
@@ -404,7 +397,7 @@ void TFrm_CellList::Bitn_SetHadComeClick()
     WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("HadCome"), QString::number(c));
 }
 
-bool TFrm_CellList::LoadCandidateNames()
+bool NameListWindow::LoadCandidateNames()
 {
-    return NameList::LoadCandidateNames(m_app.state.CandidateNames);
+    return NameList::LoadCandidateNames(m_services.state().CandidateNames);
 }

@@ -1,8 +1,8 @@
-#include "app/TFormSelectSerial.h"
+#include "app/PortDialog.h"
 
 #include "widgets/Cursor.h"
-#include "app/TFormVote.h"
-#include "app/TFormWelcom.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 #include "app/Tessaro.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
@@ -38,7 +38,7 @@ QString lang(const char *key)
 }
 } // namespace
 
-TFormSelectSerial::TFormSelectSerial(Tessaro &app)
+PortDialog::PortDialog(Tessaro &app)
     : QDialog(nullptr), m_app(app)
 {
     setObjectName(QStringLiteral("FormSelectSerial"));
@@ -46,7 +46,7 @@ TFormSelectSerial::TFormSelectSerial(Tessaro &app)
     setWindowModality(Qt::ApplicationModal);
     resize(320, 200);
 
-    m_link = new HostLink(app.state, this);
+    m_link = new HostLink(app.state(), this);
     m_link->setObjectName(QStringLiteral("SPComm"));
 
     RadioGroup = new QGroupBox(QStringLiteral("通信端口选择"), this);
@@ -74,27 +74,27 @@ TFormSelectSerial::TFormSelectSerial(Tessaro &app)
     layout->addWidget(RadioGroup);
     layout->addLayout(buttons);
 
-    connect(BitBtn_OK, &QPushButton::clicked, this, &TFormSelectSerial::BitBtn_OKClick);
-    connect(Timer, &QTimer::timeout, this, &TFormSelectSerial::TimerTimer);
+    connect(BitBtn_OK, &QPushButton::clicked, this, &PortDialog::connectToHost);
+    connect(Timer, &QTimer::timeout, this, &PortDialog::onHelloTimeout);
     m_link->handlers.helloReply = [this](int n) { StartSeleTestComReply(n); };
     m_link->handlers.versionReport = [this](int n) { ShowVersionReport(n); };
 }
 
-TFormSelectSerial::~TFormSelectSerial() = default;
+PortDialog::~PortDialog() = default;
 
-void TFormSelectSerial::ShowModal()
+void PortDialog::ShowModal()
 {
     show();
     raise();
     activateWindow();
 }
 
-int TFormSelectSerial::SelectedPort() const
+int PortDialog::SelectedPort() const
 {
     return m_group->checkedId();
 }
 
-void TFormSelectSerial::SelectPort(int index)
+void PortDialog::SelectPort(int index)
 {
     if (index < 0) {
         m_group->setExclusive(false);
@@ -106,14 +106,14 @@ void TFormSelectSerial::SelectPort(int index)
     RadioEntry[index]->setChecked(true);
 }
 
-void TFormSelectSerial::showEvent(QShowEvent *event)
+void PortDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        prepareForShow();
 }
 
-void TFormSelectSerial::FormShow()
+void PortDialog::prepareForShow()
 {
     // 1.
     BitBtn_OK->setText(lang("BtnOK"));
@@ -123,7 +123,7 @@ void TFormSelectSerial::FormShow()
     RadioEntry[1]->setText(lang("RadGrupL2"));
     // 2. A port named on the command line goes before the stored one.
     const QString given = CommandLinePortChoice();
-    const QString stored = given.isEmpty() ? m_app.dataModule().ReadStoredPortName() : given;
+    const QString stored = given.isEmpty() ? m_app.data().ReadStoredPortName() : given;
     if (stored == QLatin1String("COM2")) {
         m_link->PortName = QStringLiteral("COM2");
         SelectPort(1);
@@ -133,14 +133,14 @@ void TFormSelectSerial::FormShow()
     }
     // 3.
     PortConfirmed = false;
-    m_app.state.WorkFolder = QDir::currentPath();
-    m_app.state.HostReady = false;
+    m_app.state().WorkFolder = QDir::currentPath();
+    m_app.state().HostReady = false;
     // 4.
     setWindowTitle(lang("FrmCaption"));
     setWindowIcon(QIcon(DataRoot::path(QStringLiteral("SysIco.ico"))));
 }
 
-void TFormSelectSerial::BitBtn_OKClick()
+void PortDialog::connectToHost()
 {
     HostLink &link = *m_link;
     // 1.
@@ -187,7 +187,7 @@ void TFormSelectSerial::BitBtn_OKClick()
     PortConfirmed = true;
 }
 
-void TFormSelectSerial::StartSeleTestComReply(int length)
+void PortDialog::StartSeleTestComReply(int length)
 {
     const QByteArray &reply = m_link->ReplyBuffer();
     // 1.
@@ -208,7 +208,7 @@ void TFormSelectSerial::StartSeleTestComReply(int length)
         if (b2 != 0xF2 && b2 != 0xF3 && b2 != 0xF5)
             dialogs().message(QStringLiteral("Hardware Version Error, ID 110912"));
         HostAnswered = true;
-        m_app.state.HostReady = true;
+        m_app.state().HostReady = true;
         close();
         return;
     }
@@ -218,7 +218,7 @@ void TFormSelectSerial::StartSeleTestComReply(int length)
     close();
 }
 
-void TFormSelectSerial::TimerTimer()
+void PortDialog::onHelloTimeout()
 {
     // 1.
     Timer->stop();
@@ -231,12 +231,12 @@ void TFormSelectSerial::TimerTimer()
     BitBtn_OK->setEnabled(true);
 }
 
-void TFormSelectSerial::reject()
+void PortDialog::reject()
 {
     close();
 }
 
-void TFormSelectSerial::hideEvent(QHideEvent *event)
+void PortDialog::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     // Shown once a start: the window's pixels go until the next show.
@@ -248,13 +248,13 @@ void TFormSelectSerial::hideEvent(QHideEvent *event)
     });
 }
 
-void TFormSelectSerial::closeEvent(QCloseEvent *event)
+void PortDialog::closeEvent(QCloseEvent *event)
 {
     event->accept();
     FormClose();
 }
 
-void TFormSelectSerial::FormClose()
+void PortDialog::FormClose()
 {
     HostLink &link = *m_link;
     // 1.
@@ -263,23 +263,23 @@ void TFormSelectSerial::FormClose()
     const bool test = link.RunModel == RunModelName::TestModel;
     const bool work = link.RunModel == RunModelName::WorkModel;
     if ((test && PortConfirmed) || (work && PortConfirmed && HostAnswered))
-        m_app.welcome().ShowModal();
+        m_app.splash().ShowModal();
     else
         m_app.EndProgram();
     // 3.
     if (!test)
-        m_app.dataModule().WriteStoredPortName(link.PortName);
+        m_app.data().WriteStoredPortName(link.PortName);
     // 4.
     SetBusyCursor(false);
 }
 
-QString TFormSelectSerial::VersionReportText(const QByteArray &reply)
+QString PortDialog::VersionReportText(const QByteArray &reply)
 {
     // A byte that did not arrive is shown as missing, never as a leftover.
     const auto b = [&reply](int i) { return i < reply.size() ? QString::number(quint8(reply.at(i))) : QStringLiteral("--"); };
     const QString sep = QStringLiteral(". ");
     const QString blanks13(13, QLatin1Char(' '));
-    QString text = QString::fromLatin1(TFormVote::VersionText) + QStringLiteral(" \n");
+    QString text = QString::fromLatin1(ConsoleVersionText) + QStringLiteral(" \n");
     text += QStringLiteral("Main Core: ") + b(0) + sep + b(1) + sep + b(2) + sep + b(3) + QStringLiteral(" \n");
     text += QStringLiteral("Video Controller: ") + b(4) + sep + b(5) + sep + b(6) + sep + b(7) + QStringLiteral(" \n");
     text += QStringLiteral("Unit Firmware: ") + b(8) + sep + b(9) + sep + b(10) + sep + b(11) + blanks13
@@ -298,11 +298,11 @@ QString TFormSelectSerial::VersionReportText(const QByteArray &reply)
     return text;
 }
 
-void TFormSelectSerial::ShowVersionReport(int length)
+void PortDialog::ShowVersionReport(int length)
 {
     QString text = VersionReportText(m_link->ReplyBuffer().left(qMax(0, length)));
     // The first line is the caption of the main window's version label.
-    const QString label = m_app.vote().lineCheckPage().Label_Ver->text();
-    text.replace(0, int(qstrlen(TFormVote::VersionText)), label);
+    const QString label = m_app.mainWindow().lineCheckPage().Label_Ver->text();
+    text.replace(0, int(qstrlen(ConsoleVersionText)), label);
     dialogs().message(text);
 }

@@ -1,4 +1,4 @@
-#include "app/TFormVote.h"
+#include "app/MainWindow.h"
 
 #include "app/AboutPage.h"
 #include "app/Tessaro.h"
@@ -17,7 +17,7 @@
 #include "proceedings/SignInPage.h"
 #include "proceedings/VotePage.h"
 #include "screen/ScreenPage.h"
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 #include "app/ApplyLanguage.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
@@ -35,7 +35,9 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTabBar>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -66,7 +68,7 @@ QString settings(const char *key)
 }
 } // namespace
 
-TFormVote::TFormVote(Tessaro &app)
+MainWindow::MainWindow(Tessaro &app)
     : m_app(app)
 {
     setObjectName(QStringLiteral("FormVote"));
@@ -80,26 +82,20 @@ TFormVote::TFormVote(Tessaro &app)
     layout->addWidget(m_pageControl);
     setCentralWidget(central);
 
-    // Timers first: the pages connect to them.
-    Timer_NowTime = makeTimer("Timer_NowTime", 1000, true);
-    Timer_Vote = makeTimer("Timer_Vote", 200, false);
-    Timer_DisWaitTime = makeTimer("Timer_DisWaitTime", 1000, false);
-    Timer_LineChk = makeTimer("Timer_LineChk", 200, false);
-    Timer_SignIn = makeTimer("Timer_SignIn", 200, false);
-    Timer_AutoSignIn = makeTimer("Timer_AutoSignIn", 4000, false);
-    Timer_ChkSysSet = makeTimer("Timer_ChkSysSet", 2000, false);
-    Timer_Tone = makeTimer("Timer_Tone", 10, false);
-    Timer_Auto_Init_Set = makeTimer("Timer_Auto_Init_Set", 1000, false);
-    m_autoRefresh = new AutoRefresh(*this);
+    Timer_NowTime = Timing::namedTimer(this, "Timer_NowTime", 1000);
+    Timer_NowTime->start();
 
-    m_lineCheck = new LineCheckPage(*this);
-    m_signIn = new SignInPage(*this);
-    m_file = new FilePage(*this);
-    m_votePage = new VotePage(*this);
-    m_systemSet = new SystemSetPage(*this);
-    m_camera = new CameraPage(*this);
-    m_screen = new ScreenPage(*this);
+    // Each page gets the program's services and the pages before it that it uses.
+    m_autoRefresh = new AutoRefresh(app, this);
+    m_lineCheck = new LineCheckPage(app, this);
+    m_signIn = new SignInPage(app, *m_autoRefresh, this);
+    m_file = new FilePage(app, *m_signIn, this);
+    m_votePage = new VotePage(app, *m_lineCheck, *m_signIn, *m_file, *m_autoRefresh, this);
+    m_systemSet = new SystemSetPage(app, app.hubDialog(), app.seatMap(), this);
+    m_camera = new CameraPage(app, this);
+    m_screen = new ScreenPage(app, this);
     m_about = new AboutPage(*this);
+    connectPages();
     QWidget *pages[] = {m_lineCheck, m_signIn, m_file, m_votePage, m_systemSet, m_camera, m_screen, m_about};
 
     auto *menuBar = new QMenuBar(this);
@@ -122,36 +118,46 @@ TFormVote::TFormVote(Tessaro &app)
     m_panelFace->setObjectName(QStringLiteral("Panel_Face"));
     m_panelFace->setAutoFillBackground(true);
 
-    connect(Timer_NowTime, &QTimer::timeout, this, &TFormVote::Timer_NowTimeTimer);
+    connect(Timer_NowTime, &QTimer::timeout, this, &MainWindow::onClockTick);
 
-    connect(m_pageControl, &QTabWidget::currentChanged, this, &TFormVote::PageControlChange);
+    connect(m_pageControl, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
 
     auto *altX = new QShortcut(QKeySequence(QStringLiteral("Alt+X")), this);
     altX->setObjectName(QStringLiteral("Shortcut_AltX"));
-    connect(altX, &QShortcut::activated, this, &TFormVote::RequestClose);
+    connect(altX, &QShortcut::activated, this, &MainWindow::RequestClose);
 
     m_pageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
     enableOnlyActivePage();
 }
 
-TFormVote::~TFormVote() = default;
+MainWindow::~MainWindow() = default;
 
-SharedState &TFormVote::state()
+SharedState &MainWindow::state()
 {
-    return m_app.state;
+    return m_app.state();
 }
 
-QTimer *TFormVote::makeTimer(const char *name, int intervalMs, bool on)
+void MainWindow::connectPages()
 {
-    auto *timer = new QTimer(this);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setInterval(Timing::interval(intervalMs));
-    if (on)
-        timer->start();
-    return timer;
+    connect(m_lineCheck, &LineCheckPage::closeRequested, this, &MainWindow::RequestClose);
+    connect(m_systemSet, &SystemSetPage::closeRequested, this, &MainWindow::RequestClose);
+    connect(m_camera, &CameraPage::closeRequested, this, &MainWindow::RequestClose);
+    // A unit reset starts line check and sign-in again.
+    connect(m_systemSet, &SystemSetPage::unitResetStarted, this, [this] {
+        m_lineCheck->Btn_RstCell->setEnabled(false);
+        m_lineCheck->BitBtn_LineChk->setEnabled(true);
+        m_signIn->Btn_SignInStop->setEnabled(false);
+        m_signIn->Btn_SignInStart->setEnabled(true);
+    });
+    connect(m_systemSet, &SystemSetPage::unitResetFinished, this,
+            [this] { m_lineCheck->Btn_RstCell->setEnabled(true); });
+    connect(m_file, &FilePage::proposalFontLoaded, m_screen, &ScreenPage::ShowProposalFont);
+    AudienceWindow &audience = m_app.audience();
+    connect(m_file->RichEdit_FileName, &QTextEdit::textChanged, this,
+            [this, &audience] { audience.SetProposalTitle(m_file->RichEdit_FileName->toPlainText()); });
 }
 
-void TFormVote::ShowMainWindow()
+void MainWindow::ShowMainWindow()
 {
     // Without a window manager "maximised" alone means nothing: take the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -159,18 +165,18 @@ void TFormVote::ShowMainWindow()
     showMaximized();
 }
 
-void TFormVote::SetMenuEnabled(bool on)
+void MainWindow::SetMenuEnabled(bool on)
 {
     for (QAction *a : std::as_const(m_menu))
         a->setEnabled(on);
 }
 
-void TFormVote::ShowPage(int index)
+void MainWindow::ShowPage(int index)
 {
     m_pageControl->setCurrentIndex(index);
 }
 
-void TFormVote::layFaceStrip(int height)
+void MainWindow::layFaceStrip(int height)
 {
     QPalette pal = m_panelFace->palette();
     pal.setColor(QPalette::Window, QColor(231, 231, 231));
@@ -182,14 +188,14 @@ void TFormVote::layFaceStrip(int height)
     m_panelFace->raise();
 }
 
-void TFormVote::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        prepareForShow();
 }
 
-void TFormVote::FormShow()
+void MainWindow::prepareForShow()
 {
     SharedState &st = state();
     // 1. Face colour and the strip over the tab headers.
@@ -222,7 +228,7 @@ void TFormVote::FormShow()
     st.AbsentCount = 0;
     st.SystemTabShown = false;
     m_votePage->ResetBallotState();
-    m_app.view().ViewOpen = false;
+    m_app.audience().ViewOpen = false;
 
     // 5.
     ShowPage(0);
@@ -242,13 +248,13 @@ void TFormVote::FormShow()
     ApplyLanguage(*this);
 }
 
-void TFormVote::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     layFaceStrip(18);
 }
 
-void TFormVote::enableOnlyActivePage()
+void MainWindow::enableOnlyActivePage()
 {
     // Disabled tabs also keep Ctrl+Tab from changing the page behind the menu.
     const int current = m_pageControl->currentIndex();
@@ -258,7 +264,7 @@ void TFormVote::enableOnlyActivePage()
     }
 }
 
-void TFormVote::PageControlChange()
+void MainWindow::onPageChanged()
 {
     enableOnlyActivePage();
     m_signIn->UntickOutputBoxes();
@@ -270,7 +276,7 @@ void TFormVote::PageControlChange()
     layFaceStrip(18);
 }
 
-void TFormVote::Timer_NowTimeTimer()
+void MainWindow::onClockTick()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
@@ -278,12 +284,12 @@ void TFormVote::Timer_NowTimeTimer()
                              + locale.toString(now.time(), QLocale::LongFormat));
 }
 
-void TFormVote::RequestClose()
+void MainWindow::RequestClose()
 {
     close();
 }
 
-void TFormVote::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_closing || FormCloseQuery()) {
         event->accept();
@@ -292,7 +298,7 @@ void TFormVote::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-bool TFormVote::FormCloseQuery()
+bool MainWindow::FormCloseQuery()
 {
     SharedState &st = state();
     // 1. Saved whatever the answer.
@@ -325,7 +331,7 @@ bool TFormVote::FormCloseQuery()
         m_app.link().SendCommand(Cmd::UnitReset);
     }
     m_app.link().ClosePort();
-    m_app.dataModule().voteFile().close();
+    m_app.data().voteFile().close();
     m_closing = true;
     Q_EMIT programEnding();
     return true;

@@ -12,23 +12,23 @@ class Tessaro;
 
 // The port dialog: the operator picks the port, the host answers the hello
 // and is accepted or rejected. It owns the link for the whole run.
-class TFormSelectSerial final : public QDialog
+class PortDialog final : public QDialog
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFormSelectSerial)
+    Q_DISABLE_COPY_MOVE(PortDialog)
 public:
-    explicit TFormSelectSerial(Tessaro &app);
-    ~TFormSelectSerial() override;
+    explicit PortDialog(Tessaro &app);
+    ~PortDialog() override;
 
     HostLink &link() const { return *m_link; }
 
     // Shown application-modal without a nested event loop.
     void ShowModal();
 
-    void FormShow();
-    void BitBtn_OKClick();
+    void prepareForShow();
+    void connectToHost();
     void StartSeleTestComReply(int length);
-    void TimerTimer();
+    void onHelloTimeout();
     void ShowVersionReport(int length);
     // The report text for a 16-byte version reply (older bytes fill a short one).
     static QString VersionReportText(const QByteArray &reply);

@@ -1,10 +1,11 @@
-#include "proceedings/TFormResultView.h"
+#include "proceedings/ResultWindow.h"
 
 #include "widgets/Controls.h"
-#include "app/Tessaro.h"
+#include "base/SharedState.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
-#include "proceedings/TFrm_Report.h"
+#include "proceedings/ReportWindow.h"
+#include "services/PageServices.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 
@@ -71,8 +72,8 @@ QFont chartFont(int pixels, bool bold = false)
 }
 } // namespace
 
-TFormResultView::TFormResultView(Tessaro &app)
-    : QWidget(nullptr), m_app(app)
+ResultWindow::ResultWindow(PageServices &services, ReportWindow &report)
+    : QWidget(nullptr), m_services(services), m_report(report)
 {
     setObjectName(QStringLiteral("FormResultView"));
     setWindowTitle(QStringLiteral(" 议案结果查询"));
@@ -135,13 +136,13 @@ TFormResultView::TFormResultView(Tessaro &app)
     layout->addLayout(buttons);
     layout->addWidget(ProgressBar_Vote);
 
-    connect(Btn_ChartSele, &QPushButton::clicked, this, &TFormResultView::ShowResult);
-    connect(Btn_PrintView, &QPushButton::clicked, this, &TFormResultView::Btn_PrintViewClick);
-    connect(Btn_ExportPdf, &QPushButton::clicked, this, &TFormResultView::ExportPdfClick);
-    connect(Btn_ExportCsv, &QPushButton::clicked, this, &TFormResultView::ExportCsvClick);
+    connect(Btn_ChartSele, &QPushButton::clicked, this, &ResultWindow::ShowResult);
+    connect(Btn_PrintView, &QPushButton::clicked, this, &ResultWindow::printReport);
+    connect(Btn_ExportPdf, &QPushButton::clicked, this, &ResultWindow::exportPdf);
+    connect(Btn_ExportCsv, &QPushButton::clicked, this, &ResultWindow::exportCsv);
 }
 
-void TFormResultView::OpenFor(int fileId)
+void ResultWindow::OpenFor(int fileId)
 {
     ViewProposal = fileId;
     if (!isVisible()) {
@@ -156,14 +157,14 @@ void TFormResultView::OpenFor(int fileId)
     activateWindow();
 }
 
-void TFormResultView::showEvent(QShowEvent *event)
+void ResultWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        prepareForShow();
 }
 
-void TFormResultView::FormShow()
+void ResultWindow::prepareForShow()
 {
     const QString icon = DataRoot::path(QStringLiteral("SysIco.ico"));
     if (QFileInfo::exists(icon)) {
@@ -181,15 +182,15 @@ void TFormResultView::FormShow()
     ShowResult();
 }
 
-void TFormResultView::ShowResult()
+void ResultWindow::ShowResult()
 {
-    TFormDataModule &db = m_app.dataModule();
+    DataModule &db = m_services.data();
     db.voteFile().open();
-    if (db.FindProposal(ViewProposal) != TFormDataModule::FindResult::Found)
+    if (db.FindProposal(ViewProposal) != DataModule::FindResult::Found)
         return;
     const StoredRecord record = CurrentRecord(db.voteFile());
     const ResultTexts texts = ResultTexts::read(ReadLangText);
-    m_chart = BuildResultChart(record, texts, m_app.state.LanguageCode == QLatin1String("1"));
+    m_chart = BuildResultChart(record, texts, m_services.state().LanguageCode == QLatin1String("1"));
 
     QChart *chart = Chart->chart();
     QString title = m_chart.title;
@@ -216,7 +217,7 @@ void TFormResultView::ShowResult()
         Btn_PrintView->setEnabled(true);
 }
 
-void TFormResultView::fillBars()
+void ResultWindow::fillBars()
 {
     QChart *chart = Chart->chart();
     Series2->clear();
@@ -257,7 +258,7 @@ void TFormResultView::fillBars()
     Series2->attachAxis(y);
 }
 
-void TFormResultView::fillPie()
+void ResultWindow::fillPie()
 {
     QChart *chart = Chart->chart();
     Series1->clear();
@@ -282,7 +283,7 @@ void TFormResultView::fillPie()
         marker->setVisible(false);
 }
 
-void TFormResultView::placeValueMarks()
+void ResultWindow::placeValueMarks()
 {
     qDeleteAll(m_marks);
     m_marks.clear();
@@ -301,12 +302,12 @@ void TFormResultView::placeValueMarks()
     }
 }
 
-QString TFormResultView::reportText() const
+QString ResultWindow::reportText() const
 {
     return WithPrintDate(m_printText, viewText("MsgPrintDate"), nowText());
 }
 
-void TFormResultView::Btn_PrintViewClick()
+void ResultWindow::printReport()
 {
     const QString text = reportText();
     if (CheckBox_Reaport->isChecked()) {
@@ -316,33 +317,33 @@ void TFormResultView::Btn_PrintViewClick()
         if (!file.isEmpty() && !writeFile(file, QStringEncoder("GB18030")(text)))
             dialogs().error(viewText("MsgSaveErr") + QDir::toNativeSeparators(file));
     }
-    TFrm_Report &report = m_app.report();
+    ReportWindow &report = m_report;
     report.SetReport(viewText("MsgReport"), text);
     report.ShowPreview();
 }
 
-void TFormResultView::ExportPdfClick()
+void ResultWindow::exportPdf()
 {
     const QString file =
         dialogs().saveFileName(Btn_ExportPdf->text(), proposedFile("Report.pdf"), QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return;
-    TFrm_Report &report = m_app.report();
+    ReportWindow &report = m_report;
     report.SetReport(viewText("MsgReport"), reportText());
     if (!report.ExportPdf(file))
         dialogs().error(viewText("MsgSaveErr") + QDir::toNativeSeparators(file));
 }
 
-void TFormResultView::ExportCsvClick()
+void ResultWindow::exportCsv()
 {
     const QString file =
         dialogs().saveFileName(Btn_ExportCsv->text(), proposedFile("Results.csv"), QStringLiteral("CSV (*.csv)"));
     if (file.isEmpty())
         return;
-    TFormDataModule &db = m_app.dataModule();
+    DataModule &db = m_services.data();
     db.voteFile().open();
     const QByteArray csv =
-        ResultsCsv(StoredResults(db), m_app.state.LanguageCode == QLatin1String("1"), BallotTypeNames(ReadLangText));
+        ResultsCsv(StoredResults(db), m_services.state().LanguageCode == QLatin1String("1"), BallotTypeNames(ReadLangText));
     if (!writeFile(file, csv))
         dialogs().error(viewText("MsgSaveErr") + QDir::toNativeSeparators(file));
 }

@@ -1,4 +1,4 @@
-#include "proceedings/TFrm_Report.h"
+#include "proceedings/ReportWindow.h"
 
 #include "widgets/Controls.h"
 #include "base/Dialogs.h"
@@ -28,8 +28,8 @@ constexpr double LayoutDpi = 96.0;
 QPageLayout reportPage()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                       QMarginsF(TFrm_Report::MarginMm, TFrm_Report::MarginMm, TFrm_Report::MarginMm,
-                                 TFrm_Report::MarginMm),
+                       QMarginsF(ReportWindow::MarginMm, ReportWindow::MarginMm, ReportWindow::MarginMm,
+                                 ReportWindow::MarginMm),
                        QPageLayout::Millimeter);
 }
 
@@ -46,8 +46,8 @@ QFont songTi()
 }
 } // namespace
 
-TFrm_Report::TFrm_Report(Tessaro &app)
-    : QWidget(nullptr), m_app(app)
+ReportWindow::ReportWindow()
+    : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("Frm_Report"));
     setWindowTitle(QStringLiteral("会议报表"));
@@ -69,9 +69,9 @@ TFrm_Report::TFrm_Report(Tessaro &app)
     layout->addWidget(QRRichText, 1);
 }
 
-TFrm_Report::~TFrm_Report() = default;
+ReportWindow::~ReportWindow() = default;
 
-void TFrm_Report::SetReport(const QString &title, const QString &text)
+void ReportWindow::SetReport(const QString &title, const QString &text)
 {
     QRRichText->clear();
     setWindowTitle(title);
@@ -79,7 +79,7 @@ void TFrm_Report::SetReport(const QString &title, const QString &text)
     QRRichText->setPlainText(text);
 }
 
-std::unique_ptr<QTextDocument> TFrm_Report::layoutDocument(double width, double pageHeight) const
+std::unique_ptr<QTextDocument> ReportWindow::layoutDocument(double width, double pageHeight) const
 {
     auto doc = std::make_unique<QTextDocument>();
     doc->setDocumentMargin(0);
@@ -102,7 +102,7 @@ std::unique_ptr<QTextDocument> TFrm_Report::layoutDocument(double width, double 
     return doc;
 }
 
-void TFrm_Report::RenderPages(QPagedPaintDevice &device, int resolution) const
+void ReportWindow::RenderPages(QPagedPaintDevice &device, int resolution) const
 {
     QPainter painter(&device);
     if (!painter.isActive())
@@ -129,7 +129,7 @@ void TFrm_Report::RenderPages(QPagedPaintDevice &device, int resolution) const
     }
 }
 
-bool TFrm_Report::ExportPdf(const QString &fileName) const
+bool ReportWindow::ExportPdf(const QString &fileName) const
 {
     QPdfWriter writer(fileName);
     writer.setPageLayout(reportPage());
@@ -146,7 +146,7 @@ bool TFrm_Report::ExportPdf(const QString &fileName) const
     return QFileInfo(fileName).size() > 0;
 }
 
-QPrintPreviewDialog *TFrm_Report::ShowPreview()
+QPrintPreviewDialog *ReportWindow::ShowPreview()
 {
     // One preview at a time: the open one goes with the printer it draws on.
     delete findChild<QPrintPreviewDialog *>();

@@ -9,17 +9,17 @@ class Tessaro;
 
 // The start-up splash: a picture and a progress bar for about five seconds,
 // or until the picture is clicked; then the main window.
-class TFormWelcom final : public QWidget
+class SplashWindow final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFormWelcom)
+    Q_DISABLE_COPY_MOVE(SplashWindow)
 public:
-    explicit TFormWelcom(Tessaro &app);
+    explicit SplashWindow(Tessaro &app);
 
     void ShowModal();
-    void FormShow();
-    void TimerTimer();
-    void ImageClick();
+    void prepareForShow();
+    void onSplashTick();
+    void closeSplash();
 
     int Counter = 0;
     QLabel *Image = nullptr;

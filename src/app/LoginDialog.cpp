@@ -1,4 +1,4 @@
-#include "app/TFormPassWord.h"
+#include "app/LoginDialog.h"
 
 #include "widgets/Controls.h"
 #include "app/Tessaro.h"
@@ -6,7 +6,7 @@
 #include "base/Dialogs.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
-#include "app/TFormSelectSerial.h"
+#include "app/PortDialog.h"
 #include "store/DataModule.h"
 #include "store/IniFile.h"
 
@@ -24,7 +24,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TFormPassWord::TFormPassWord(Tessaro &app)
+LoginDialog::LoginDialog(Tessaro &app)
     : QWidget(nullptr, Qt::Dialog), m_app(app)
 {
     setObjectName(QStringLiteral("FormPassWord"));
@@ -66,32 +66,32 @@ TFormPassWord::TFormPassWord(Tessaro &app)
     inner->addLayout(buttons);
     layout->addLayout(inner, 1);
 
-    connect(BitBtn_Ok, &QPushButton::clicked, this, &TFormPassWord::BitBtn_OkClick);
-    connect(Edit_PassWard, &QLineEdit::returnPressed, this, &TFormPassWord::BitBtn_OkClick);
-    connect(BitBtn_Exit, &QPushButton::clicked, this, &TFormPassWord::BitBtn_ExitClick);
+    connect(BitBtn_Ok, &QPushButton::clicked, this, &LoginDialog::acceptLogin);
+    connect(Edit_PassWard, &QLineEdit::returnPressed, this, &LoginDialog::acceptLogin);
+    connect(BitBtn_Exit, &QPushButton::clicked, this, &LoginDialog::exitProgram);
 }
 
-bool TFormPassWord::ScreenSizeWarned(const QSize &screen)
+bool LoginDialog::ScreenSizeWarned(const QSize &screen)
 {
     return screen.width() != 1024 || screen.height() < 768;
 }
 
-void TFormPassWord::showEvent(QShowEvent *event)
+void LoginDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
     const QScreen *screen = QGuiApplication::primaryScreen();
-    FormShow(screen ? screen->size() : QSize());
+    prepareForShow(screen ? screen->size() : QSize());
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TFormPassWord::FormShow(const QSize &screen)
+void LoginDialog::prepareForShow(const QSize &screen)
 {
     const QString section = QStringLiteral("FrmPass");
     // 1.
-    m_app.state.TestModeFlag = false;
+    m_app.state().TestModeFlag = false;
     m_passedOn = false;
     // 2.
     if (ScreenSizeWarned(screen))
@@ -111,10 +111,10 @@ void TFormPassWord::FormShow(const QSize &screen)
     setWindowTitle(ReadLangText(QStringLiteral("MenuOEM"), QStringLiteral("FormPassWord")));
 }
 
-void TFormPassWord::BitBtn_OkClick()
+void LoginDialog::acceptLogin()
 {
     HostLink &link = m_app.link();
-    TFormDataModule &db = m_app.dataModule();
+    DataModule &db = m_app.data();
     // 1.
     link.RunModel = RunModelName::OtherModel;
     // 2.
@@ -134,26 +134,26 @@ void TFormPassWord::BitBtn_OkClick()
     }
 }
 
-void TFormPassWord::EnterTestMode()
+void LoginDialog::EnterTestMode()
 {
     m_app.link().RunModel = RunModelName::TestModel;
-    m_app.state.TestModeFlag = true;
+    m_app.state().TestModeFlag = true;
     passOn();
 }
 
-void TFormPassWord::passOn()
+void LoginDialog::passOn()
 {
     m_passedOn = true;
     hide();
-    m_app.selectSerial().ShowModal();
+    m_app.portDialog().ShowModal();
 }
 
-void TFormPassWord::BitBtn_ExitClick()
+void LoginDialog::exitProgram()
 {
     m_app.EndProgram();
 }
 
-void TFormPassWord::hideEvent(QHideEvent *event)
+void LoginDialog::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     // Shown once a start: the logo (megabytes decoded) and the window's
@@ -167,7 +167,7 @@ void TFormPassWord::hideEvent(QHideEvent *event)
     });
 }
 
-void TFormPassWord::closeEvent(QCloseEvent *event)
+void LoginDialog::closeEvent(QCloseEvent *event)
 {
     event->accept();
     if (!m_passedOn)

@@ -1,17 +1,16 @@
-#include "control/TFrm_advance.h"
+#include "control/HubDialog.h"
 
 #include "widgets/Controls.h"
 #include "widgets/Cursor.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
+#include "base/SharedState.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
 #include "base/Timing.h"
 #include "control/SpeakingRules.h"
-#include "control/SystemSetPage.h"
 #include "link/Commands.h"
 #include "link/HostLink.h"
+#include "services/PageServices.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,8 +28,8 @@ constexpr std::array<quint8, HostStateReply::HubCount> kBranchCommands{Cmd::Unit
                                                                        Cmd::HubBranch3, Cmd::HubBranch4};
 } // namespace
 
-TFrm_advance::TFrm_advance(Tessaro &app)
-    : QWidget(nullptr), m_app(app)
+HubDialog::HubDialog(PageServices &services)
+    : QWidget(nullptr), m_services(services)
 {
     setObjectName(QStringLiteral("Frm_advance"));
     setWindowTitle(QStringLiteral("advance"));
@@ -66,12 +65,12 @@ TFrm_advance::TFrm_advance(Tessaro &app)
     setFixedSize(sizeHint().expandedTo(QSize(240, 0)));
 
     for (QLineEdit *e : branches())
-        connect(e, &QLineEdit::textChanged, this, &TFrm_advance::Edit_MChange);
-    connect(Btn_Hub_Set, &QPushButton::clicked, this, &TFrm_advance::Btn_Hub_SetClick);
-    connect(Btn_Hub_Get, &QPushButton::clicked, this, &TFrm_advance::Btn_Hub_GetClick);
+        connect(e, &QLineEdit::textChanged, this, &HubDialog::updateBranchTotal);
+    connect(Btn_Hub_Set, &QPushButton::clicked, this, &HubDialog::sendBranchCounts);
+    connect(Btn_Hub_Get, &QPushButton::clicked, this, &HubDialog::queryBranchCounts);
 }
 
-void TFrm_advance::showEvent(QShowEvent *event)
+void HubDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
@@ -79,7 +78,7 @@ void TFrm_advance::showEvent(QShowEvent *event)
 }
 
 // A modal box the operator expects to leave with Esc, as every other one.
-void TFrm_advance::keyPressEvent(QKeyEvent *event)
+void HubDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
@@ -88,7 +87,7 @@ void TFrm_advance::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-QStringList TFrm_advance::branchTexts() const
+QStringList HubDialog::branchTexts() const
 {
     QStringList out;
     for (const QLineEdit *e : branches())
@@ -96,7 +95,7 @@ QStringList TFrm_advance::branchTexts() const
     return out;
 }
 
-void TFrm_advance::SetBranchCounts(const std::array<std::optional<int>, HostStateReply::HubCount> &counts)
+void HubDialog::SetBranchCounts(const std::array<std::optional<int>, HostStateReply::HubCount> &counts)
 {
     const auto edits = branches();
     for (size_t i = 0; i < edits.size(); ++i)
@@ -104,14 +103,14 @@ void TFrm_advance::SetBranchCounts(const std::array<std::optional<int>, HostStat
             edits[i]->setText(QString::number(*counts[i]));
 }
 
-void TFrm_advance::Edit_MChange()
+void HubDialog::updateBranchTotal()
 {
     // A field being typed that is not a number yet shows "?" instead of an error box per key.
     const auto total = HubTotal(branchTexts());
     Edit_Mtotal->setText(total ? QString::number(*total) : QStringLiteral("?"));
 }
 
-void TFrm_advance::Btn_Hub_SetClick()
+void HubDialog::sendBranchCounts()
 {
     // 1.
     if (!dialogs().question(QStringLiteral(" 提示信息 korvel"), QStringLiteral("确认要设置HUB集线主机 1-4 路的数量吗?")))
@@ -137,7 +136,7 @@ void TFrm_advance::Btn_Hub_SetClick()
     // 5.
     Btn_Hub_Set->setEnabled(false);
     SetBusyCursor(true);
-    HostLink &link = m_app.link();
+    HostLink &link = m_services.link();
     for (size_t i = 0; i < kBranchCommands.size(); ++i) {
         if (i > 0)
             Timing::pause(BranchPauseMs);
@@ -147,9 +146,9 @@ void TFrm_advance::Btn_Hub_SetClick()
     SetBusyCursor(false);
 }
 
-void TFrm_advance::Btn_Hub_GetClick()
+void HubDialog::queryBranchCounts()
 {
     Btn_Hub_Get->setEnabled(false);
-    m_app.vote().systemSetPage().suitempBtn_ViewModeStateClick();
+    Q_EMIT hostStateWanted();
     Btn_Hub_Get->setEnabled(true);
 }

@@ -1,15 +1,14 @@
-#include "screen/TFrm_View.h"
+#include "screen/AudienceWindow.h"
 
 #include "widgets/Controls.h"
 #include "widgets/StringGrid.h"
-#include "app/TFormVote.h"
-#include "app/Tessaro.h"
+#include "base/SharedState.h"
 #include "base/Convert.h"
 #include "base/DataRoot.h"
 #include "base/Dialogs.h"
 #include "base/Timing.h"
 #include "delegates/NameList.h"
-#include "proceedings/FilePage.h"
+#include "services/PageServices.h"
 #include "screen/ScreenPage.h"
 #include "screen/StoredColor.h"
 #include "screen/ViewGeometry.h"
@@ -112,8 +111,8 @@ void AlignAllParagraphs(QTextEdit *edit, Qt::Alignment alignment)
     edit->setAlignment(alignment);
 }
 
-TFrm_View::TFrm_View(Tessaro &app)
-    : QWidget(nullptr), m_app(app)
+AudienceWindow::AudienceWindow(PageServices &services)
+    : QWidget(nullptr), m_services(services)
 {
     setObjectName(QStringLiteral("Frm_View"));
     // Creation: the frame is chosen once.
@@ -181,24 +180,24 @@ TFrm_View::TFrm_View(Tessaro &app)
     AlignAllParagraphs(RichEdit_View, Qt::AlignHCenter);
     layOutLayers();
 
-    connect(qApp, &QGuiApplication::screenAdded, this, &TFrm_View::onScreensChanged);
-    connect(qApp, &QGuiApplication::screenRemoved, this, &TFrm_View::onScreensChanged);
+    connect(qApp, &QGuiApplication::screenAdded, this, &AudienceWindow::onScreensChanged);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &AudienceWindow::onScreensChanged);
 }
 
-QLabel *TFrm_View::NameLabel(int number) const
+QLabel *AudienceWindow::NameLabel(int number) const
 {
     if (number < 1 || number > ViewGeometry::NameLabels)
         return nullptr;
     return m_labels[size_t(number - 1)];
 }
 
-QSize TFrm_View::outerSize() const
+QSize AudienceWindow::outerSize() const
 {
     // Before the window exists on screen the frame is not known yet.
     return isVisible() ? frameGeometry().size() : size();
 }
 
-void TFrm_View::SetViewAlignment(int alignment)
+void AudienceWindow::SetViewAlignment(int alignment)
 {
     Qt::Alignment a;
     switch (alignment) {
@@ -222,27 +221,27 @@ void TFrm_View::SetViewAlignment(int alignment)
     Q_EMIT alignmentChanged(a);
 }
 
-void TFrm_View::SetViewFontSize(int size)
+void AudienceWindow::SetViewFontSize(int size)
 {
     setFontSize(RichEdit_View, size);
 }
 
-bool TFrm_View::autoSendOn() const
+bool AudienceWindow::autoSendOn() const
 {
-    if (!m_app.hasVote())
+    if (!m_services.mainWidget())
         return false;
     // The stored choice: the screen tab's box is only ticked once that tab was shown.
     return setting("AutoScrnEnb") == QLatin1String("1");
 }
 
-void TFrm_View::showEvent(QShowEvent *event)
+void AudienceWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous() && !m_placing)
-        FormShow();
+        prepareForShow();
 }
 
-void TFrm_View::FormShow()
+void AudienceWindow::prepareForShow()
 {
     // 1.–2.
     ViewOpen = true;
@@ -289,7 +288,7 @@ void TFrm_View::FormShow()
     ShowNameGrid(ViewGeometry::LayoutAndColours);
 }
 
-void TFrm_View::PlaceOnSecondDisplay()
+void AudienceWindow::PlaceOnSecondDisplay()
 {
     const QScreen *primary = QGuiApplication::primaryScreen();
     if (!primary)
@@ -314,7 +313,7 @@ void TFrm_View::PlaceOnSecondDisplay()
     m_placing = false;
 }
 
-void TFrm_View::SetFramed(bool framed)
+void AudienceWindow::SetFramed(bool framed)
 {
     if (framed != windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
@@ -332,14 +331,14 @@ void TFrm_View::SetFramed(bool framed)
     m_placing = false;
 }
 
-void TFrm_View::onScreensChanged()
+void AudienceWindow::onScreensChanged()
 {
     // A projector plugged in (or pulled) while the window is up.
     if (isVisible() && autoSendOn())
         PlaceOnSecondDisplay();
 }
 
-void TFrm_View::closeEvent(QCloseEvent *event)
+void AudienceWindow::closeEvent(QCloseEvent *event)
 {
     if (ViewOpen && !dialogs().question(QStringLiteral(" System Message... "), QStringLiteral(" Do you want to exit ? "))) {
         event->ignore();
@@ -352,7 +351,7 @@ void TFrm_View::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TFrm_View::layOutLayers()
+void AudienceWindow::layOutLayers()
 {
     const QRect client = rect();
     Image->setGeometry(client);
@@ -361,7 +360,7 @@ void TFrm_View::layOutLayers()
     StringGrid_View->setGeometry(ViewGeometry::ListTableRect(outerSize()));
 }
 
-void TFrm_View::resizeEvent(QResizeEvent *event)
+void AudienceWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // 1.–2.
@@ -379,7 +378,7 @@ void TFrm_View::resizeEvent(QResizeEvent *event)
     ShowNameGrid(ViewGeometry::ResizeMode(GridMode));
 }
 
-void TFrm_View::ShowNameGrid(int mode)
+void AudienceWindow::ShowNameGrid(int mode)
 {
     // 1.–2.
     const ViewGeometry::NameGrid g = ViewGeometry::NameGridLayout(outerSize());
@@ -430,7 +429,7 @@ void TFrm_View::ShowNameGrid(int mode)
         l->move(at);
     }
     // 10.
-    const SharedState &st = m_app.state;
+    const SharedState &st = m_services.state();
     if (mode >= 1 && mode <= 3) {
         const bool open = mode == 3 || st.AutoRefreshSignIn;
         Lab_Hd1->setText(open ? gridText("PageSign", "GridSignOpen", "现在开始签到，请按签到键！ ")
@@ -446,12 +445,12 @@ void TFrm_View::ShowNameGrid(int mode)
     }
 }
 
-void TFrm_View::ShowVoteGrid(int mode)
+void AudienceWindow::ShowVoteGrid(int mode)
 {
     const QRect panel = Panel_View->geometry();
     const int w = panel.width();
     const int h = panel.height();
-    const SharedState &st = m_app.state;
+    const SharedState &st = m_services.state();
     // 1.–2.
     const QColor c = storedColour("ScreenFontColor");
     Lab_Hd1->setVisible(false);
@@ -462,7 +461,7 @@ void TFrm_View::ShowVoteGrid(int mode)
     else if (mode == 5)
         m_labels[0]->setText(gridText("PageVote", "GridVoteDone", "表决结果！ "));
     m_labels[1]->setText(countsLine(st));
-    const QString proposal = m_app.hasVote() ? m_app.vote().filePage().RichEdit_FileName->toPlainText() : QString();
+    const QString &proposal = m_proposalTitle;
     m_labels[2]->setText(gridText("PageVote", "GridProposal", "提案: ") + proposal);
     m_labels[3]->setText(gridText("PageVote", "GridYes", "赞成人数: %1").arg(st.BallotCounts[0]));
     m_labels[4]->setText(gridText("PageVote", "GridNo", "反对人数: %1").arg(st.BallotCounts[1]));
@@ -487,7 +486,7 @@ void TFrm_View::ShowVoteGrid(int mode)
         hd->move(ViewGeometry::CentredLeft(w, hd->width()), hd->y());
 }
 
-void TFrm_View::MarkNameLabel(quint8 state, int number)
+void AudienceWindow::MarkNameLabel(quint8 state, int number)
 {
     QLabel *l = NameLabel(number);
     if (!l)
@@ -496,7 +495,7 @@ void TFrm_View::MarkNameLabel(quint8 state, int number)
     setTextColour(l, state == 1 ? c : QColor(128, 128, 128));
 }
 
-void TFrm_View::MarkNameLabels(QByteArrayView states)
+void AudienceWindow::MarkNameLabels(QByteArrayView states)
 {
     const int n = qMin(int(states.size()), int(ViewGeometry::NameLabels));
     if (n <= 0)
@@ -506,7 +505,7 @@ void TFrm_View::MarkNameLabels(QByteArrayView states)
         setTextColour(NameLabel(number), states.at(number - 1) != 0 ? c : QColor(128, 128, 128));
 }
 
-bool TFrm_View::eventFilter(QObject *watched, QEvent *event)
+bool AudienceWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Handled where it arrives and consumed, so it is not seen again by the window.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_CapsLock) {
@@ -516,16 +515,16 @@ bool TFrm_View::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFrm_View::capsLock(bool textLayerFocused)
+void AudienceWindow::capsLock(bool textLayerFocused)
 {
     const QScreen *primary = QGuiApplication::primaryScreen();
-    if (!primary || !m_app.hasVote())
+    QWidget *main = m_services.mainWidget();
+    if (!primary || !main)
         return;
     const QRect frame = frameGeometry();
     if (!ViewGeometry::CapsLockReturns(frame, primary->geometry().width(), textLayerFocused))
         return;
-    TFormVote &main = m_app.vote();
-    main.show();
-    main.raise();
-    main.activateWindow();
+    main->show();
+    main->raise();
+    main->activateWindow();
 }

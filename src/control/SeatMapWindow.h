@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class Tessaro;
+class PageServices;
 
 // One unit's box on the seat map. It draws its colour and caption and is
 // repainted only when one of them changes, so a burst of state reports
@@ -79,12 +79,12 @@ private:
 // The seat map of the hall: every unit as a coloured box at a place the
 // operator chooses, over an optional picture of the hall, following the
 // host's reports of who speaks, asks to speak or is next. Modal while open.
-class TFrm_MeetingPlace final : public QWidget
+class SeatMapWindow final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFrm_MeetingPlace)
+    Q_DISABLE_COPY_MOVE(SeatMapWindow)
 public:
-    explicit TFrm_MeetingPlace(Tessaro &app);
+    explicit SeatMapWindow(PageServices &services);
 
     static inline const QString PhaseLineCheck = QStringLiteral("MeetPlaceLineChk");
     static inline const QString PhaseReports = QStringLiteral("AutoMeetPlace");
@@ -104,13 +104,13 @@ public:
     void PaintUnit(int unit, const QColor &colour);
     // Every received chunk while the map is shown.
     void MeetingPlaceReply(int length);
-    void Timer_InitTimer();
+    void onInitTick();
 
-    void Bitn_OpenCellClick();
-    void Bitn_CloseCellClick();
-    void Bitn_CloseAllCellClick();
+    void openSelectedUnit();
+    void closeSelectedUnit();
+    void closeAllUnits();
     void CheckBox_NameEnbMouseDown();
-    void CheckBox_UseSeatClick();
+    void seatPictureToggled();
 
     // Panel of a unit number (a byte): 1..250 their own, else CL_255.
     UnitPanelBox *UnitPanel(quint8 unit) const;
@@ -151,7 +151,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void prepareForShow();
     bool FormCloseQuery();
     void selectUnit(int number);
     void movePanel(int number, QPoint groundPos, bool drop);
@@ -180,7 +180,7 @@ private:
     void fillPictureOverGround();
     void setStatus(const QString &text);
 
-    Tessaro &m_app;
+    PageServices &m_services;
     std::array<UnitPanelBox *, SeatMap::SparePanel + 1> m_panels{};
     quint64 m_lineCheckOp = 0;
 };

@@ -9,18 +9,17 @@ class QPrintPreviewDialog;
 class QPrinter;
 class QTextEdit;
 class QTextDocument;
-class Tessaro;
 
 // The printable report page of a ballot result: A4 landscape, 15 mm margins,
 // a title band and a rich-text band. Created once at start and kept; closing
 // it only hides it.
-class TFrm_Report final : public QWidget
+class ReportWindow final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TFrm_Report)
+    Q_DISABLE_COPY_MOVE(ReportWindow)
 public:
-    explicit TFrm_Report(Tessaro &app);
-    ~TFrm_Report() override;
+    ReportWindow();
+    ~ReportWindow() override;
 
     static constexpr double MarginMm = 15.0;
 
@@ -41,6 +40,5 @@ public:
 private:
     std::unique_ptr<QTextDocument> layoutDocument(double width, double pageHeight) const;
 
-    Tessaro &m_app;
     std::unique_ptr<QPrinter> m_printer;
 };
