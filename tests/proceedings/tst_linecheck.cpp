@@ -1,11 +1,9 @@
-#include "AppFixture.h"
+#include "PageHarness.h"
 
 #include "widgets/StringGrid.h"
-#include "app/MainWindow.h"
 #include "app/TessaroApplication.h"
 #include "proceedings/LineCheckPage.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +19,21 @@ QColor textColour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
 }
+
+// The line check page alone, shown, its replies routed to it as the program does.
+struct LineCheckAlone
+{
+    PageHarness f;
+    LineCheckPage page;
+
+    explicit LineCheckAlone(double timeScale = 0.25)
+        : f(timeScale), page(f, &f.window)
+    {
+        f.link().handlers.lineCheck = [this](int n) { page.LineCheckReply(n); };
+        f.connectHost();
+        f.window.show();
+    }
+};
 } // namespace
 
 class TestLineCheck final : public QObject
@@ -50,11 +63,9 @@ void TestLineCheck::replyListsUnitsWithCounts()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QList<bool>, online);
-    AppFixture f;
-    f.connectHost();
-    MainWindow &vote = f.app->mainWindow();
-    vote.show();
-    LineCheckPage &page = vote.lineCheckPage();
+    LineCheckAlone alone;
+    PageHarness &f = alone.f;
+    LineCheckPage &page = alone.page;
 
     QTest::mouseClick(page.BitBtn_LineChk, Qt::LeftButton);
     QCOMPARE(f.host.read(3, 10000), Bytes({0xF0, 0xE0, 0x2F}));
@@ -79,18 +90,16 @@ void TestLineCheck::replyListsUnitsWithCounts()
     QCOMPARE(page.Label_AllCell->text(), lang("ViewAllOnline") + QString::number(online.size()));
     QCOMPARE(textColour(page.Label_AllCell), QColor(Qt::red));
     QVERIFY(page.BitBtn_LineChk->isEnabled());
-    QVERIFY(!vote.lineCheckPage().Timer_LineChk->isActive());
+    QVERIFY(!page.Timer_LineChk->isActive());
     QCOMPARE(page.ProgressBar_LineChk->value(), 0);
     QCOMPARE(f.link().OperationTag(), Tag::DoNothing);
 }
 
 void TestLineCheck::chunkAfterReplyIsIgnored()
 {
-    AppFixture f;
-    f.connectHost();
-    MainWindow &vote = f.app->mainWindow();
-    vote.show();
-    LineCheckPage &page = vote.lineCheckPage();
+    LineCheckAlone alone;
+    PageHarness &f = alone.f;
+    LineCheckPage &page = alone.page;
     QTest::mouseClick(page.BitBtn_LineChk, Qt::LeftButton);
     f.hostSends(Bytes({1, 0, 5}));
     f.hostSends(Bytes({1, 1, 1, 1, 1}));
@@ -100,25 +109,25 @@ void TestLineCheck::chunkAfterReplyIsIgnored()
 
 void TestLineCheck::timeOutWarnsOnceAndLateReplyIsStillShown()
 {
-    AppFixture f(0.05); // 61 ticks of 10 ms
-    f.connectHost();
-    MainWindow &vote = f.app->mainWindow();
-    vote.show();
-    LineCheckPage &page = vote.lineCheckPage();
-    f.app->state().VotingActive = 1;
-    vote.SetMenuEnabled(false);
+    LineCheckAlone alone(0.05); // 61 ticks of 10 ms
+    PageHarness &f = alone.f;
+    LineCheckPage &page = alone.page;
+    f.state().VotingActive = 1;
+    f.menuEnabled = false;
+    QSignalSpy voteStartBack(&page, &LineCheckPage::hostSilent);
     f.dialogs.clear();
 
     QTest::mouseClick(page.BitBtn_LineChk, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("warning")), 1, 20000);
-    QCOMPARE(int(f.app->state().ReplyTicks), 0);
+    QCOMPARE(int(f.state().ReplyTicks), 0);
     QTest::qWait(300);
     QCOMPARE(f.dialogs.count(QStringLiteral("warning")), 1);
     QCOMPARE(f.dialogs.shown.last().title, QStringLiteral(" 系统提示!"));
     QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("\n 未检测到主机,请确认主机已打开,并已联机正确_Err37!   "));
     QVERIFY(page.BitBtn_LineChk->isEnabled());
-    QCOMPARE(f.app->state().VotingActive, 0);
-    QVERIFY(vote.findChild<QAction *>(QStringLiteral("Menu_File"))->isEnabled());
+    QCOMPARE(f.state().VotingActive, 0);
+    QVERIFY(f.menuEnabled);
+    QCOMPARE(voteStartBack.count(), 1);
     // A late reply is still the line check's own.
     QCOMPARE(f.link().OperationTag(), Tag::LineCheck);
 
@@ -129,15 +138,13 @@ void TestLineCheck::timeOutWarnsOnceAndLateReplyIsStillShown()
 
 void TestLineCheck::testModeDoesNothing()
 {
-    AppFixture f;
-    f.connectHost();
+    LineCheckAlone alone;
+    PageHarness &f = alone.f;
+    LineCheckPage &page = alone.page;
     f.link().RunModel = RunModelName::TestModel;
-    MainWindow &vote = f.app->mainWindow();
-    vote.show();
-    LineCheckPage &page = vote.lineCheckPage();
     page.startLineCheck();
     QVERIFY(page.BitBtn_LineChk->isEnabled());
-    QVERIFY(!vote.lineCheckPage().Timer_LineChk->isActive());
+    QVERIFY(!page.Timer_LineChk->isActive());
     QCOMPARE(f.hostReads(200), QByteArray());
 }
 
@@ -153,22 +160,21 @@ void TestLineCheck::unitReset()
 {
     QFETCH(bool, yes);
     QFETCH(QByteArray, wire);
-    AppFixture f;
-    f.connectHost();
-    MainWindow &vote = f.app->mainWindow();
-    vote.show();
-    f.app->state().VotingActive = 2;
+    LineCheckAlone alone;
+    PageHarness &f = alone.f;
+    LineCheckPage &page = alone.page;
+    f.state().VotingActive = 2;
     f.dialogs.clear();
     f.dialogs.answers.enqueue(yes);
 
-    QTest::mouseClick(vote.lineCheckPage().Btn_RstCell, Qt::LeftButton);
+    QTest::mouseClick(page.Btn_RstCell, Qt::LeftButton);
 
     QCOMPARE(f.dialogs.count(QStringLiteral("question")), 1);
     QCOMPARE(f.dialogs.shown.first().title, QStringLiteral(" Message "));
     QCOMPARE(f.dialogs.shown.first().text, lang("MsgDoYouRst"));
     QCOMPARE(f.hostReads(300), wire);
-    QCOMPARE(f.app->state().VotingActive, yes ? 0 : 2);
-    QVERIFY(vote.lineCheckPage().Btn_RstCell->isEnabled());
+    QCOMPARE(f.state().VotingActive, yes ? 0 : 2);
+    QVERIFY(page.Btn_RstCell->isEnabled());
 }
 
 int main(int argc, char **argv)
