@@ -620,19 +620,13 @@ void FilePage::LoadProposalFont(int number)
     if (read("fontenb") != QLatin1String("1"))
         return;
     AudienceWindow &view = m_services.audience();
-    QTextEdit *layer = view.RichEdit_View;
+    QTextEdit *const layer = view.RichEdit_View;
     const int size = ReadIniNumber(Files::Settings, FontSection, fontKey(number, "fontsize"));
     const QColor text = ColorFromStored(ReadIniNumber(Files::Settings, FontSection, fontKey(number, "fontcolor")));
     const QColor back = ColorFromStored(ReadIniNumber(Files::Settings, FontSection, fontKey(number, "backcolor")));
     const QString name = read("fontname");
     view.SetViewFontSize(size);
-    QPalette pal = layer->palette();
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::Base, back);
-    layer->setPalette(pal);
-    QFont f = layer->font();
-    f.setFamily(name);
-    layer->setFont(f);
+    AudienceWindow::StyleText(layer, text, back, name);
     const QString align = read("fontAlig");
     view.SetViewAlignment(align == QLatin1String("2") ? 2 : align == QLatin1String("3") ? 3 : 1);
     Q_EMIT proposalFontLoaded(size, text, back, name);

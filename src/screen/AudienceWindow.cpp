@@ -528,3 +528,14 @@ void AudienceWindow::capsLock(bool textLayerFocused)
     main->raise();
     main->activateWindow();
 }
+
+void AudienceWindow::StyleText(QTextEdit *box, const QColor &text, const QColor &back, const QString &family)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::Base, back);
+    box->setPalette(pal);
+    QFont f = box->font();
+    f.setFamily(family);
+    box->setFont(f);
+}

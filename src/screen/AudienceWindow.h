@@ -36,6 +36,9 @@ public:
     // The same for units 1, 2, … from one reply (non-zero: state 1), with the
     // stored colour read once.
     void MarkNameLabels(QByteArrayView states);
+    // Text and background colour and font family of a text box: the text layer
+    // and the screen page's preview take a proposal's font alike.
+    static void StyleText(QTextEdit *box, const QColor &text, const QColor &back, const QString &family);
     // The title of the selected proposal, shown on the ballot layout.
     void SetProposalTitle(const QString &title) { m_proposalTitle = title; }
     // Lab_1 … Lab_24; null outside 1–24.

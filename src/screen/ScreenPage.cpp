@@ -700,11 +700,5 @@ void ScreenPage::ApplyStoredScreenStyle()
 void ScreenPage::ShowProposalFont(int size, const QColor &text, const QColor &back, const QString &family)
 {
     TrackBar_SetViewFont->setValue(size);
-    QPalette pal = RichEdit_ToViewFrm->palette();
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::Base, back);
-    RichEdit_ToViewFrm->setPalette(pal);
-    QFont f = RichEdit_ToViewFrm->font();
-    f.setFamily(family);
-    RichEdit_ToViewFrm->setFont(f);
+    AudienceWindow::StyleText(RichEdit_ToViewFrm, text, back, family);
 }
