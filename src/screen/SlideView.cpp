@@ -302,6 +302,7 @@ SlideView::SlideView(SlideDeck &deck, QWidget *parent)
         dropCache();
         m_shown = QImage();
         m_shownPage = -1;
+        m_onScreenPage = -1;
         if (SlideRenderer *r = m_deck.renderer(); r && r != m_connected) {
             connect(r, &SlideRenderer::rendered, this, &SlideView::takeRendered, Qt::QueuedConnection);
             m_connected = r;
@@ -313,6 +314,7 @@ SlideView::SlideView(SlideDeck &deck, QWidget *parent)
         dropCache();
         m_shown = QImage();
         m_shownPage = -1;
+        m_onScreenPage = -1;
         update();
     });
 }
@@ -320,6 +322,13 @@ SlideView::SlideView(SlideDeck &deck, QWidget *parent)
 QSize SlideView::fitSize(int page) const
 {
     return FitSlide(m_deck.pageSize(page), size()).size();
+}
+
+QSize SlideView::firstPictureSize(int page) const
+{
+    // A sixteenth of the pixels: drawn in a few milliseconds, enough to tell
+    // the slide by while the whole one is drawn.
+    return fitSize(page) / 4;
 }
 
 QImage SlideView::slideImage(int page)
@@ -344,11 +353,18 @@ void SlideView::paintEvent(QPaintEvent *)
     if (it != m_cache.constEnd()) {
         m_shown = *it;
         m_shownPage = page;
+    } else if (m_firstPage == page && !m_first.isNull()) {
+        // Scaled without smoothing: it is on screen for a moment, and a
+        // smooth scale to the whole screen would hold up the window thread.
+        p.drawImage(FitSlide(m_deck.pageSize(page), size()), m_first);
+        m_onScreenPage = page;
+        return;
     }
     // Until the page is ready the last one shown stays, where it fits.
     if (m_shown.isNull() || m_shown.size() != fitSize(m_shownPage))
         return;
     p.drawImage(FitSlide(m_deck.pageSize(m_shownPage), size()).topLeft(), m_shown);
+    m_onScreenPage = m_shownPage;
     if (m_shownPage == page)
         Q_EMIT pageShown(page);
 }
@@ -375,6 +391,8 @@ void SlideView::keyPressEvent(QKeyEvent *event)
 void SlideView::dropCache()
 {
     m_cache.clear();
+    m_first = QImage();
+    m_firstPage = -1;
 }
 
 void SlideView::askAhead()
@@ -391,6 +409,11 @@ void SlideView::askAhead()
             ++it;
     }
     QList<SlideRenderer::Job> jobs;
+    // A page turned to before it was drawn: a small picture of it first.
+    if (m_firstPage != here)
+        m_first = QImage();
+    if (!m_cache.contains(here) && m_firstPage != here && !firstPictureSize(here).isEmpty())
+        jobs.append({here, firstPictureSize(here)});
     for (int p : {here, here + 1, here - 1, here + 2}) {
         const QSize size = fitSize(p);
         if (p >= 0 && p < m_deck.pageCount() && !m_cache.contains(p) && !size.isEmpty())
@@ -401,12 +424,24 @@ void SlideView::askAhead()
 
 void SlideView::takeRendered(quintptr view, quint64 load, int page, QSize size, const QImage &image)
 {
-    if (view != quintptr(this) || load != m_deck.loadCount() || size != fitSize(page))
+    if (view != quintptr(this) || load != m_deck.loadCount())
         return;
     const int here = m_deck.page();
+    if (size != fitSize(page)) {
+        if (size == firstPictureSize(page) && page == here && !m_cache.contains(page)) {
+            m_first = image;
+            m_firstPage = page;
+            update();
+        }
+        return;
+    }
     if (page < here - 1 || page > here + 2)
         return;
     m_cache.insert(page, image);
-    if (page == here)
+    if (page == here) {
+        // The whole picture takes the first one's place.
+        m_first = QImage();
+        m_firstPage = -1;
         update();
+    }
 }

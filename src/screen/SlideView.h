@@ -119,8 +119,9 @@ private:
 
 // Shows the deck's current slide scaled to fit on black. The page, its
 // neighbours and one more ahead are drawn on the deck's drawing thread, so a
-// turn only copies a finished picture to the screen; until the new page is
-// ready the last one shown stays.
+// turn only copies a finished picture to the screen. A turn to a page not yet
+// drawn first shows a small picture of it, scaled up, until the whole one is
+// ready; until then the last one shown stays.
 class SlideView final : public QWidget
 {
     Q_OBJECT
@@ -132,8 +133,10 @@ public:
     // The picture of a page at this view's size: the ready one, else drawn
     // now on the calling thread.
     QImage slideImage(int page);
-    // The page whose picture is on screen; -1 while none is.
+    // The page whose whole picture is on screen; -1 while none is.
     int shownPage() const { return m_shownPage; }
+    // The page whose picture, whole or first, is on screen; -1 while none is.
+    int pageOnScreen() const { return m_onScreenPage; }
 
 Q_SIGNALS:
     // The picture of the deck's current page has been painted.
@@ -147,6 +150,7 @@ protected:
 
 private:
     QSize fitSize(int page) const;
+    QSize firstPictureSize(int page) const;
     void dropCache();
     void askAhead();
     void takeRendered(quintptr view, quint64 load, int page, QSize size, const QImage &image);
@@ -155,5 +159,9 @@ private:
     QHash<int, QImage> m_cache;
     QImage m_shown;
     int m_shownPage = -1;
+    int m_onScreenPage = -1;
+    // The small first picture of a page turned to before it was drawn.
+    QImage m_first;
+    int m_firstPage = -1;
     QPointer<SlideRenderer> m_connected;
 };

@@ -365,6 +365,8 @@ void TestSlides::turnShowsItsOwnPage()
     }
     QTRY_COMPARE_WITH_TIMEOUT(view.shownPage(), deck.page(), 60000);
     QCOMPARE(shown.last().at(0).toInt(), deck.page());
+    // A first picture of a page passed by is never left on screen.
+    QCOMPARE(view.pageOnScreen(), deck.page());
     const QImage shot = view.grab().toImage();
     QCOMPARE(QColor(shot.pixel(320, 180)), colours[deck.page()]);
 }
