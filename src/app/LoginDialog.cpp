@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 
 LoginDialog::LoginDialog(Tessaro &app)
-    : QWidget(nullptr, Qt::Dialog), m_app(app)
+    : ShownOnce(nullptr, Qt::Dialog), m_app(app)
 {
     setObjectName(QStringLiteral("FormPassWord"));
     setWindowTitle(QStringLiteral(" 用户确认"));
@@ -153,18 +153,10 @@ void LoginDialog::exitProgram()
     m_app.EndProgram();
 }
 
-void LoginDialog::hideEvent(QHideEvent *event)
+void LoginDialog::releasePictures()
 {
-    QWidget::hideEvent(event);
-    // Shown once a start: the logo (megabytes decoded) and the window's
-    // pixels go until the next show, which loads them again.
-    if (event->spontaneous())
-        return;
+    // The picture is megabytes once decoded; the next show loads it again.
     Image1->clear();
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible())
-            destroy();
-    });
 }
 
 void LoginDialog::closeEvent(QCloseEvent *event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QSize>
+#include "app/ShownOnce.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -10,7 +12,7 @@ class Tessaro;
 
 // The login window, the program's first window: the stored password starts
 // work with the host, the access codes start it without host.
-class LoginDialog final : public QWidget
+class LoginDialog final : public ShownOnce<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LoginDialog)
@@ -33,7 +35,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void releasePictures() override;
 
 private:
     void EnterTestMode();

@@ -39,7 +39,7 @@ QString lang(const char *key)
 } // namespace
 
 PortDialog::PortDialog(Tessaro &app)
-    : QDialog(nullptr), m_app(app)
+    : ShownOnce(nullptr), m_app(app)
 {
     setObjectName(QStringLiteral("FormSelectSerial"));
     setWindowTitle(QStringLiteral(" 选择 PC 通讯端口"));
@@ -234,18 +234,6 @@ void PortDialog::onHelloTimeout()
 void PortDialog::reject()
 {
     close();
-}
-
-void PortDialog::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    // Shown once a start: the window's pixels go until the next show.
-    if (event->spontaneous())
-        return;
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible())
-            destroy();
-    });
 }
 
 void PortDialog::closeEvent(QCloseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ShownOnce.h"
+
 #include <QDialog>
 
 class HostLink;
@@ -12,7 +14,7 @@ class Tessaro;
 
 // The port dialog: the operator picks the port, the host answers the hello
 // and is accepted or rejected. It owns the link for the whole run.
-class PortDialog final : public QDialog
+class PortDialog final : public ShownOnce<QDialog>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PortDialog)
@@ -51,7 +53,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void FormClose();

@@ -20,7 +20,7 @@
 #include <QTimer>
 
 SplashWindow::SplashWindow(Tessaro &app)
-    : QWidget(nullptr), m_app(app)
+    : ShownOnce(nullptr), m_app(app)
 {
     setObjectName(QStringLiteral("FormWelcom"));
     setWindowModality(Qt::ApplicationModal);
@@ -108,18 +108,10 @@ bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SplashWindow::hideEvent(QHideEvent *event)
+void SplashWindow::releasePictures()
 {
-    QWidget::hideEvent(event);
-    // Shown once a start: the picture and the window's pixels go until the
-    // next show, which loads them again.
-    if (event->spontaneous())
-        return;
+    // The picture is megabytes once decoded; the next show loads it again.
     Image->clear();
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible())
-            destroy();
-    });
 }
 
 void SplashWindow::closeEvent(QCloseEvent *event)

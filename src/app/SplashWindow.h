@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ShownOnce.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -9,7 +11,7 @@ class Tessaro;
 
 // The start-up splash: a picture and a progress bar for about five seconds,
 // or until the picture is clicked; then the main window.
-class SplashWindow final : public QWidget
+class SplashWindow final : public ShownOnce<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SplashWindow)
@@ -30,7 +32,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void releasePictures() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
