@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -340,15 +341,25 @@ void SignInPage::SignInReply(int length)
                    + QStringLiteral("\n") + lang("ViewNotLogin") + QString::number(st.AbsentCount);
     if (live)
         text = QStringLiteral("\n") + lang("TxtPlesPress_1") + lang("TxtPlesPress_2") + QStringLiteral("\n") + text;
-    view.RichEdit_View->setPlainText(text);
+    // Polls mostly repeat the counts: a text layer nobody touched since keeps
+    // its text and paragraphs, which saves laying them out again.
+    QTextEdit *layer = view.RichEdit_View;
+    const bool unchanged = live && layer->document()->revision() == m_layerRevision && layer->toPlainText() == text;
+    if (!unchanged)
+        layer->setPlainText(text);
     // A style changed to a bad value since the start costs the style, not the rest.
     QString badStyle;
     try {
-        view.SetViewAlignment(settingNumber("ScrnAligSignInEnd"));
+        const int alignment = settingNumber("ScrnAligSignInEnd");
+        if (!unchanged || alignment != m_layerAlignment) {
+            view.SetViewAlignment(alignment);
+            m_layerAlignment = alignment;
+        }
         view.SetViewFontSize(settingNumber("ScrnFontSizeSignInEnd"));
     } catch (const ConversionError &e) {
         badStyle = e.message();
     }
+    m_layerRevision = layer->document()->revision();
     // 10.
     const bool wait = !live;
     setProgress(45, wait);

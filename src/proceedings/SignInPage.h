@@ -82,4 +82,7 @@ private:
     AutoRefresh &m_refresh;
     quint64 m_endOp = 0;       // the end awaiting the sign-in list
     quint64 m_progressOp = 0;  // the wait Timer_SignIn shows
+    // The audience text layer as the last reply left it.
+    int m_layerRevision = -1;
+    int m_layerAlignment = 0;
 };

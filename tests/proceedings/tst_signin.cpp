@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void resultStyleSpoiltMidwayCostsOnlyTheStyle();
     void startAgainWhileResultAwaitedIsRefused();
     void realTimePollsAndRefreshesWhileOpen();
+    void repeatedPollKeepsTheTextLayerUnlessChanged();
     void timeOutWarnsUnlessRealTime_data();
     void timeOutWarnsUnlessRealTime();
     void secondSignIns();
@@ -342,6 +345,46 @@ void TestSignIn::realTimePollsAndRefreshesWhileOpen()
     f.page.Btn_SignInStop->click();
     QVERIFY(!refresh->isActive());
     QVERIFY(f.page.CheckBox_AutoSignIn->isEnabled());
+}
+
+// Polls repeating the counts leave the audience text layer as it is; a new
+// count, a new alignment setting or a layer changed by someone else since
+// still reach it.
+void TestSignIn::repeatedPollKeepsTheTextLayerUnlessChanged()
+{
+    SignInFixture f;
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("SysMuch"), QStringLiteral("8"));
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScrnAligSignInEnd"), QStringLiteral("2"));
+    f.app->state().AutoRefreshSignIn = true;
+    QTextEdit *layer = f.app->audience().RichEdit_View;
+    const auto poll = [&f](const QByteArray &reply) {
+        f.link().Await(Tag::SignIn);
+        f.link().SPCommReceiveData(reply);
+    };
+    const auto alignment = [layer] { return layer->document()->firstBlock().blockFormat().alignment(); };
+
+    poll(Bytes({1, 0, 1}));
+    const QString twoIn = layer->toPlainText();
+    QVERIFY(twoIn.contains(lang("ViewLogin") + QStringLiteral("2")));
+    QCOMPARE(alignment(), Qt::AlignHCenter);
+    const int revision = layer->document()->revision();
+
+    poll(Bytes({1, 0, 1}));
+    QCOMPARE(layer->document()->revision(), revision);
+    QCOMPARE(layer->toPlainText(), twoIn);
+
+    WriteIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScrnAligSignInEnd"), QStringLiteral("3"));
+    poll(Bytes({1, 0, 1}));
+    QCOMPARE(alignment(), Qt::AlignRight);
+
+    layer->setPlainText(QStringLiteral("请代表签到"));
+    poll(Bytes({1, 0, 1}));
+    QCOMPARE(layer->toPlainText(), twoIn);
+    QCOMPARE(alignment(), Qt::AlignRight);
+
+    poll(Bytes({1, 1, 1}));
+    QVERIFY(layer->toPlainText().contains(lang("ViewLogin") + QStringLiteral("3")));
+    QCOMPARE(alignment(), Qt::AlignRight);
 }
 
 void TestSignIn::timeOutWarnsUnlessRealTime_data()
