@@ -12,6 +12,7 @@
 #include "SlideFiles.h"
 #include "screen/SlideConverter.h"
 #include "screen/SlideFit.h"
+#include "screen/SlideSketcher.h"
 #include "screen/SlideView.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ class BenchSlides : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { SlideSketcher::setProgram(QStringLiteral(SLIDES_HELPER)); }
     void turns();
     void convertTwentySlides();
 

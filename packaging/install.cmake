@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS tessaro tessaro-hostsim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Found by the program at ../libexec/tessaro from its own folder.
+install(TARGETS tessaro-slides RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tessaro)
 # The shipped data folder is a template: the program copies it per user at
 # first start and never writes here (see base/DataRoot).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/DataBase/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaro/DataBase

@@ -2,6 +2,8 @@
 
 #include "screen/SlideConverter.h"
 #include "screen/SlideFit.h"
+#include "screen/SlidePaper.h"
+#include "screen/SlideSketcher.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -13,18 +15,12 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+
 namespace {
-// What the page leaves unpainted is paper, not the black around the slide.
-QImage onPaper(const QImage &drawn)
-{
-    if (drawn.isNull())
-        return {};
-    QImage paper(drawn.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter p(&paper);
-    p.drawImage(0, 0, drawn);
-    return paper;
-}
+// Enough to yield to the threads that matter now; little enough that a busy
+// machine still draws ahead within a second or so.
+constexpr int DrawAheadNiceness = 5;
 } // namespace
 
 SlideRenderer::~SlideRenderer()
@@ -111,7 +107,7 @@ QImage SlideRenderer::draw(quint64 load, const QString &file, const Job &job)
     }
     if (job.page < 0 || job.page >= m_doc->pageCount() || job.size.isEmpty())
         return {};
-    return onPaper(m_doc->render(job.page, job.size));
+    return SlideOnPaper(m_doc->render(job.page, job.size));
 }
 
 SlideDeck::SlideDeck(QObject *parent)
@@ -140,7 +136,12 @@ void SlideDeck::startRenderer()
     m_renderer = new SlideRenderer;
     m_renderer->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_renderer, &QObject::deleteLater);
-    m_thread->start(QThread::LowPriority);
+    // Drawing ahead gives way to the window thread, the host's replies and
+    // the slide helper's first pictures. The toolkit's low priority means
+    // nothing to this system's scheduler; a thread's niceness does.
+    connect(m_thread, &QThread::started, m_renderer, [] { setpriority(PRIO_PROCESS, 0, DrawAheadNiceness); },
+            Qt::DirectConnection);
+    m_thread->start();
 }
 
 QString SlideDeck::readerFile() const
@@ -220,6 +221,10 @@ bool SlideDeck::load(const QString &pdf, QString *error)
         m_sizes.append(doc->pagePointSize(i));
     ++m_loads;
     startRenderer();
+    if (!m_sketcher && !SlideSketcher::program().isEmpty())
+        m_sketcher = new SlideSketcher(this);
+    if (m_sketcher)
+        m_sketcher->open(m_loads, m_copy->fileName());
     Q_EMIT loaded();
     Q_EMIT pageChanged(0);
     return true;
@@ -232,6 +237,9 @@ void SlideDeck::clear()
         m_renderer->forget(m_loads);
     if (m_doc)
         m_doc->close();
+    // The helper goes with the deck; the next load starts a fresh one.
+    delete m_sketcher;
+    m_sketcher = nullptr;
     m_sizes.clear();
     m_file.clear();
     m_pages = 0;
@@ -286,7 +294,7 @@ QImage SlideDeck::render(int page, const QSize &size) const
 {
     if (m_pages <= 0 || !m_doc || size.isEmpty())
         return {};
-    return onPaper(m_doc->render(page, size));
+    return SlideOnPaper(m_doc->render(page, size));
 }
 
 SlideView::SlideView(SlideDeck &deck, QWidget *parent)
@@ -307,6 +315,10 @@ SlideView::SlideView(SlideDeck &deck, QWidget *parent)
             connect(r, &SlideRenderer::rendered, this, &SlideView::takeRendered, Qt::QueuedConnection);
             m_connected = r;
         }
+        if (SlideSketcher *s = m_deck.sketcher(); s && s != m_connectedSketcher) {
+            connect(s, &SlideSketcher::drawn, this, &SlideView::takeRendered);
+            m_connectedSketcher = s;
+        }
         update();
         askAhead();
     });
@@ -326,9 +338,9 @@ QSize SlideView::fitSize(int page) const
 
 QSize SlideView::firstPictureSize(int page) const
 {
-    // A sixteenth of the pixels: drawn in a few milliseconds, enough to tell
-    // the slide by while the whole one is drawn.
-    return fitSize(page) / 4;
+    // A thirty-sixth of the pixels: drawn, sent and scaled up within a frame,
+    // enough to tell the slide by while the whole one is drawn.
+    return fitSize(page) / 6;
 }
 
 QImage SlideView::slideImage(int page)
@@ -412,8 +424,12 @@ void SlideView::askAhead()
     // A page turned to before it was drawn: a small picture of it first.
     if (m_firstPage != here)
         m_first = QImage();
-    if (!m_cache.contains(here) && m_firstPage != here && !firstPictureSize(here).isEmpty())
-        jobs.append({here, firstPictureSize(here)});
+    if (!m_cache.contains(here) && m_firstPage != here && !firstPictureSize(here).isEmpty()) {
+        SlideSketcher *sketcher = m_deck.sketcher();
+        if (!sketcher
+            || !sketcher->want(quintptr(this), m_deck.loadCount(), m_deck.readerFile(), here, firstPictureSize(here)))
+            jobs.append({here, firstPictureSize(here)});
+    }
     for (int p : {here, here + 1, here - 1, here + 2}) {
         const QSize size = fitSize(p);
         if (p >= 0 && p < m_deck.pageCount() && !m_cache.contains(p) && !size.isEmpty())

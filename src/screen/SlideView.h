@@ -13,6 +13,7 @@ class QKeyEvent;
 class QPdfDocument;
 class QTemporaryFile;
 class QThread;
+class SlideSketcher;
 
 // Draws pages of a deck on its own thread with its own reader (the toolkit's
 // PDF document must not be shared between threads). Each view asks for the
@@ -92,6 +93,8 @@ public:
 
     // The drawing thread of this deck, started at the first load.
     SlideRenderer *renderer() const { return m_renderer; }
+    // First pictures from the slide helper; null when there is no helper.
+    SlideSketcher *sketcher() const { return m_sketcher; }
     // Counts loads and clears: a picture drawn for an older count is stale.
     quint64 loadCount() const { return m_loads; }
     QString readerFile() const;
@@ -109,6 +112,7 @@ private:
     quint64 m_loads = 0;
     QThread *m_thread = nullptr;
     SlideRenderer *m_renderer = nullptr;
+    SlideSketcher *m_sketcher = nullptr;
     // The shown deck reads its own copy: the reader loads pages lazily, and a
     // cache file replaced or damaged underneath would make it spin.
     QTemporaryFile *m_copy = nullptr;
@@ -121,7 +125,8 @@ private:
 // neighbours and one more ahead are drawn on the deck's drawing thread, so a
 // turn only copies a finished picture to the screen. A turn to a page not yet
 // drawn first shows a small picture of it, scaled up, until the whole one is
-// ready; until then the last one shown stays.
+// ready; the slide helper draws that one when there is a helper, the
+// drawing thread otherwise. Until then the last one shown stays.
 class SlideView final : public QWidget
 {
     Q_OBJECT
@@ -164,4 +169,5 @@ private:
     QImage m_first;
     int m_firstPage = -1;
     QPointer<SlideRenderer> m_connected;
+    QPointer<SlideSketcher> m_connectedSketcher;
 };

@@ -1,10 +1,13 @@
 set(SCREEN_CORE_SOURCES
   src/screen/SlideConverter.cpp
   src/screen/SlideFit.cpp
+  src/screen/SlideWire.cpp
   src/screen/ViewGeometry.cpp
 )
 set(SCREEN_UI_SOURCES
   src/screen/ScreenPage.cpp
+  src/screen/SlidePaper.cpp
+  src/screen/SlideSketcher.cpp
   src/screen/SlideView.cpp
   src/screen/StoredColor.cpp
   src/screen/AudienceWindow.cpp

@@ -150,7 +150,8 @@ void TestPackage::contents()
     QVERIFY(field("Recommends").contains(QLatin1String("libreoffice-impress")));
     QVERIFY(field("Recommends").contains(QLatin1String("bubblewrap")));
 
-    for (const char *path : {"usr/bin/tessaro", "usr/bin/tessaro-hostsim", "usr/share/tessaro/DataBase/ChSet.mdb",
+    for (const char *path : {"usr/bin/tessaro", "usr/bin/tessaro-hostsim", "usr/libexec/tessaro/tessaro-slides",
+                             "usr/share/tessaro/DataBase/ChSet.mdb",
                              "usr/share/tessaro/DataBase/Chinese.lng", "usr/share/tessaro/DataBase/English.lng",
                              "usr/share/tessaro/DataBase/start.wav", "usr/share/applications/tessaro.desktop",
                              "usr/share/metainfo/tessaro.metainfo.xml", "usr/share/man/man1/tessaro.1.gz",

@@ -6,6 +6,7 @@
 #include "SlideFiles.h"
 #include "screen/SlideConverter.h"
 #include "screen/SlideFit.h"
+#include "screen/SlideSketcher.h"
 #include "screen/SlideView.h"
 
 #include <QDir>
@@ -47,6 +48,23 @@ void writePdf(const QString &file, int pages)
     }
 }
 
+
+const QColor Colours[5] = {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200), QColor(200, 200, 0),
+                           QColor(0, 200, 200)};
+
+// Five pages, each all of one of the colours above.
+void writeColourPdf(const QString &file)
+{
+    QPdfWriter w(file);
+    w.setPageSize(QPageSize(QSizeF(254, 142.875), QPageSize::Millimeter));
+    w.setResolution(72);
+    QPainter p(&w);
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0)
+            w.newPage();
+        p.fillRect(QRect(-100, -100, 1000, 700), Colours[i]);
+    }
+}
 
 void writeBytes(const QString &file, const QByteArray &bytes)
 {
@@ -149,6 +167,8 @@ class TestSlides : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The program finds its helper beside itself; a test names the one built.
+    void init() { SlideSketcher::setProgram(QStringLiteral(SLIDES_HELPER)); }
     void fit_data();
     void fit();
     void fileKind_data();
@@ -158,6 +178,9 @@ private Q_SLOTS:
     void slideFitsTheLayer();
     void turnShowsItsOwnPage_data();
     void turnShowsItsOwnPage();
+    void helperDrawsFirstPictures();
+    void brokenHelperLeavesFirstPicturesToTheProgram_data();
+    void brokenHelperLeavesFirstPicturesToTheProgram();
     void corruptFileLeavesAudienceWindow();
     void missingLibreOffice();
     void timeLimitStopsTheConverter();
@@ -325,30 +348,26 @@ void TestSlides::slideFitsTheLayer()
 void TestSlides::turnShowsItsOwnPage_data()
 {
     QTest::addColumn<QList<int>>("turns"); // +1 next, -1 previous, 0 wait until shown
-    QTest::newRow("one turn after drawing ahead") << QList<int>{0, 1, 0};
-    QTest::newRow("turn before drawing ahead") << QList<int>{1, 0};
-    QTest::newRow("quick turns") << QList<int>{1, 1, 1, -1, 1, 1};
-    QTest::newRow("there and back") << QList<int>{0, 1, 1, 0, -1, -1};
+    QTest::addColumn<bool>("helper");      // first pictures from the slide helper
+    const std::pair<const char *, QList<int>> orders[] = {{"one turn after drawing ahead", {0, 1, 0}},
+                                                          {"turn before drawing ahead", {1, 0}},
+                                                          {"quick turns", {1, 1, 1, -1, 1, 1}},
+                                                          {"there and back", {0, 1, 1, 0, -1, -1}}};
+    for (const auto &[name, turns] : orders) {
+        QTest::addRow("%s, with the helper", name) << turns << true;
+        QTest::addRow("%s, without", name) << turns << false;
+    }
 }
 
 void TestSlides::turnShowsItsOwnPage()
 {
     QFETCH(QList<int>, turns);
-    static const QColor colours[5] = {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200), QColor(200, 200, 0),
-                                      QColor(0, 200, 200)};
+    QFETCH(bool, helper);
+    // Without one beside the test, the drawing thread draws the first pictures too.
+    SlideSketcher::setProgram(helper ? QStringLiteral(SLIDES_HELPER) : QString());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("colours.pdf"));
-    {
-        QPdfWriter w(pdf);
-        w.setPageSize(QPageSize(QSizeF(254, 142.875), QPageSize::Millimeter));
-        w.setResolution(72);
-        QPainter p(&w);
-        for (int i = 0; i < 5; ++i) {
-            if (i > 0)
-                w.newPage();
-            p.fillRect(QRect(-100, -100, 1000, 700), colours[i]);
-        }
-    }
+    writeColourPdf(pdf);
     SlideDeck deck;
     SlideView view(deck, nullptr);
     view.resize(640, 360);
@@ -368,7 +387,96 @@ void TestSlides::turnShowsItsOwnPage()
     // A first picture of a page passed by is never left on screen.
     QCOMPARE(view.pageOnScreen(), deck.page());
     const QImage shot = view.grab().toImage();
-    QCOMPARE(QColor(shot.pixel(320, 180)), colours[deck.page()]);
+    QCOMPARE(QColor(shot.pixel(320, 180)), Colours[deck.page()]);
+    QCOMPARE(deck.sketcher() != nullptr, helper);
+}
+
+void TestSlides::helperDrawsFirstPictures()
+{
+    SlideSketcher::setProgram(QStringLiteral(SLIDES_HELPER));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("colours.pdf"));
+    writeColourPdf(pdf);
+    SlideSketcher sketcher;
+    QSignalSpy drawn(&sketcher, &SlideSketcher::drawn);
+    sketcher.open(1, pdf);
+    // The second wish is replaced by the third while the first is drawn; a
+    // page the deck does not have is not drawn and holds up nobody.
+    for (int page : {0, 1, 2})
+        QVERIFY(sketcher.want(7, 1, pdf, page, QSize(96, 54)));
+    QTRY_COMPARE_WITH_TIMEOUT(drawn.count(), 2, 60000);
+    QVERIFY(sketcher.want(7, 1, pdf, 9, QSize(96, 54)));
+    QVERIFY(sketcher.want(8, 1, pdf, 4, QSize(64, 36)));
+    QTRY_COMPARE_WITH_TIMEOUT(drawn.count(), 3, 60000);
+    QTest::qWait(100);
+    QCOMPARE(drawn.count(), 3);
+    const QList<int> pages{0, 2, 4};
+    const QList<QSize> sizes{QSize(96, 54), QSize(96, 54), QSize(64, 36)};
+    for (int i = 0; i < drawn.count(); ++i) {
+        const QList<QVariant> &args = drawn.at(i);
+        QCOMPARE(args.at(0).value<quintptr>(), quintptr(i < 2 ? 7 : 8));
+        QCOMPARE(args.at(2).toInt(), pages.at(i));
+        const QImage picture = args.at(4).value<QImage>();
+        QCOMPARE(picture.size(), sizes.at(i));
+        QCOMPARE(QColor(picture.pixel(picture.width() / 2, picture.height() / 2)), Colours[pages.at(i)]);
+    }
+}
+
+void TestSlides::brokenHelperLeavesFirstPicturesToTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("script"); // empty: no helper at the named place
+    QTest::newRow("not there") << QByteArray();
+    QTest::newRow("ends at once") << QByteArray("exit 3\n");
+    QTest::newRow("never answers") << QByteArray("exec cat >/dev/null\n");
+    QTest::newRow("writes text") << QByteArray("echo 'Segmentation fault, core dumped, please retry'\ncat >/dev/null\n");
+    // A picture's header of the right kind, for a page nobody asked for.
+    QTest::newRow("a picture nobody asked for")
+        << QByteArray("printf 'SLRP\\000\\000\\000\\000\\000\\000\\000\\000c\\000\\000\\000"
+                      "\\001\\000\\000\\000\\001\\000\\000\\000\\004\\000\\000\\000abcd'\n"
+                      "cat >/dev/null\n");
+}
+
+void TestSlides::brokenHelperLeavesFirstPicturesToTheProgram()
+{
+    QFETCH(QByteArray, script);
+    QTemporaryDir dir;
+    const QString helper = dir.filePath(QStringLiteral("tessaro-slides"));
+    if (!script.isEmpty()) {
+        writeScript(helper, script);
+        QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    SlideSketcher::setProgram(helper);
+    const QString pdf = dir.filePath(QStringLiteral("colours.pdf"));
+    writeColourPdf(pdf);
+    {
+        SlideSketcher sketcher;
+        sketcher.setTimeLimit(300);
+        QSignalSpy drawn(&sketcher, &SlideSketcher::drawn);
+        // Started again for each wish after it ends, until it has failed too often.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (!sketcher.want(1, 1, pdf, 0, QSize(96, 54)))
+                    return true;
+                QTest::qWait(50);
+                return false;
+            }(),
+            60000);
+        QVERIFY(!sketcher.usable());
+        QCOMPARE(drawn.count(), 0);
+    }
+    // A deck with such a helper still shows every page turned to.
+    SlideDeck deck;
+    SlideView view(deck, nullptr);
+    view.resize(640, 360);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QString error;
+    QVERIFY2(deck.load(pdf, &error), qPrintable(error));
+    for (int page : {1, 2, 3, 4, 3}) {
+        deck.setPage(page);
+        QTRY_COMPARE_WITH_TIMEOUT(view.shownPage(), page, 60000);
+        QCOMPARE(QColor(view.grab().toImage().pixel(320, 180)), Colours[page]);
+    }
 }
 
 void TestSlides::corruptFileLeavesAudienceWindow()
