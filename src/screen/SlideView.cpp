@@ -19,8 +19,8 @@
 
 namespace {
 // Enough to yield to the threads that matter now; little enough that a busy
-// machine still draws ahead within a second or so.
-constexpr int DrawAheadNiceness = 5;
+// machine still draws ahead within a few seconds.
+constexpr int DrawAheadNiceness = 10;
 } // namespace
 
 SlideRenderer::~SlideRenderer()
