@@ -74,11 +74,22 @@ Times measure(const std::function<void(int)> &step)
     return t;
 }
 
-// What a progress step painted during the reply shows.
+// What a progress step painted during the reply shows: the bar with its new
+// value, painted once.
 void paintStep(QProgressBar *bar, int value)
 {
+    bar->setUpdatesEnabled(false);
     bar->setValue(value);
+    bar->setUpdatesEnabled(true);
     bar->repaint();
+}
+
+// An unpainted step: the new value shows with the next paint.
+void quietStep(QProgressBar *bar, int value)
+{
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
 }
 } // namespace
 
@@ -152,7 +163,7 @@ void BenchSignIn::replies()
             paintStep(page.ProgressBar_SignIn, 45);
             paintStep(page.ProgressBar_SignIn, 60);
         }
-        page.ProgressBar_SignIn->setValue(0);
+        quietStep(page.ProgressBar_SignIn, 0);
     };
     const auto signIn = [&](int run) {
         link.Await(Tag::SignIn);
@@ -193,7 +204,7 @@ void BenchSignIn::replies()
         check.Label_AllCell->setText(QStringLiteral("全部单元: ") + QString::number(Units));
         paintStep(check.ProgressBar_LineChk, 45);
         paintStep(check.ProgressBar_LineChk, 60);
-        check.ProgressBar_LineChk->setValue(0);
+        quietStep(check.ProgressBar_LineChk, 0);
     });
     Timing::setScale(0.02);
     const Times lineCheck = measure([&](int run) {

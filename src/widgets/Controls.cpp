@@ -155,14 +155,13 @@ void setCountColour(QLabel *const labels[3], const QColor &colour)
 
 void setProgressStep(QProgressBar *bar, int value, bool paint)
 {
-    if (paint) {
-        bar->setValue(value);
-        bar->repaint();
-        return;
-    }
+    // The bar paints itself on a new value, and a painted step paints it once
+    // more: it paints once here, and not at all for an unpainted step.
     bar->setUpdatesEnabled(false);
     bar->setValue(value);
     bar->setUpdatesEnabled(true);
+    if (paint)
+        bar->repaint();
 }
 
 void MaskWithStars(QWidget *passwordBox)

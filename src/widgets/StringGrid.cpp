@@ -32,8 +32,10 @@ public:
             return;
         opt.text = text;
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect box =
-            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+        // Text alone has the whole cell; asking the style would lay the text out to size it.
+        const bool textAlone = !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration));
+        const QRect box = (textAlone ? opt.rect : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget))
+                              .adjusted(margin, 0, -margin, 0);
         if (box.width() <= 0 || box.height() <= 0)
             return;
         const QStaticText &laid = laidOut(text, opt.font, box.width(), opt.textElideMode);
