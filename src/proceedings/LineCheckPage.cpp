@@ -61,6 +61,7 @@ LineCheckPage::LineCheckPage(PageServices &services, QWidget *parent)
     ProgressBar_LineChk->setRange(0, 60);
     ProgressBar_LineChk->setValue(0);
     ProgressBar_LineChk->setTextVisible(false);
+    DrawStepsFlat(ProgressBar_LineChk);
 
     Label_Ver = new QLabel(QString::fromLatin1(ConsoleVersionText), this);
     Label_Ver->setObjectName(QStringLiteral("Label_Ver"));

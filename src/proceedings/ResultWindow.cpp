@@ -118,6 +118,7 @@ ResultWindow::ResultWindow(PageServices &services, ReportWindow &report)
     ProgressBar_Vote->setRange(0, 30);
     ProgressBar_Vote->setValue(0);
     ProgressBar_Vote->setTextVisible(false);
+    DrawStepsFlat(ProgressBar_Vote);
     ProgressBar_Vote->setMaximumHeight(10);
 
     auto *buttons = new QHBoxLayout;

@@ -96,6 +96,7 @@ SignInPage::SignInPage(PageServices &services, AutoRefresh &refresh, QWidget *pa
     ProgressBar_SignIn->setRange(0, 60);
     ProgressBar_SignIn->setValue(0);
     ProgressBar_SignIn->setTextVisible(false);
+    DrawStepsFlat(ProgressBar_SignIn);
 
     CheckBox_AutoSignIn = checkBox("CheckBox_AutoSignIn", " 实时显示结果", this);
     suiCheckBox_SignEnb = checkBox("suiCheckBox_SignEnb", " 输出名单表格", this);

@@ -199,6 +199,7 @@ VotePage::VotePage(PageServices &services, const LineCheckPage &lineCheck, SignI
     ProgressBar_Vote->setRange(0, 60);
     ProgressBar_Vote->setValue(0);
     ProgressBar_Vote->setTextVisible(false);
+    DrawStepsFlat(ProgressBar_Vote);
 
     auto *texts = new QVBoxLayout;
     texts->addWidget(Label_VoteFile_M);

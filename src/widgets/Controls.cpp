@@ -11,6 +11,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionProgressBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -151,6 +156,59 @@ void setCountColour(QLabel *const labels[3], const QColor &colour)
         pal.setColor(QPalette::WindowText, colour);
         labels[i]->setPalette(pal);
     }
+}
+
+namespace {
+
+// Step bars drawn flat: the style's rounded, smoothed outline and shaded
+// chunk cost about a third of a millisecond per paint, and a reply paints
+// its bar up to three times. A bar without a range (busy) keeps the style's.
+class FlatStepStyle final : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionProgressBar *>(option);
+        const bool flat = bar && bar->minimum < bar->maximum
+                          && (element == CE_ProgressBarGroove || element == CE_ProgressBarContents);
+        if (!flat) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const QRect inner = option->rect.adjusted(1, 1, -1, -1);
+        if (element == CE_ProgressBarGroove) {
+            painter->fillRect(option->rect, option->palette.color(QPalette::Mid));
+            painter->fillRect(inner, option->palette.color(QPalette::Base));
+            return;
+        }
+        const qint64 span = qint64(bar->maximum) - bar->minimum;
+        const qint64 done = qBound<qint64>(0, qint64(bar->progress) - bar->minimum, span);
+        const int width = int(done * inner.width() / span);
+        if (width <= 0)
+            return;
+        // Filled from the end the bar starts at: the right one when the
+        // layout runs right to left, or the bar is set to run backwards.
+        const bool fromRight = (option->direction == Qt::RightToLeft) != bar->invertedAppearance;
+        QRect chunk = inner;
+        if (fromRight)
+            chunk.setLeft(inner.right() + 1 - width);
+        else
+            chunk.setWidth(width);
+        painter->fillRect(chunk, option->palette.color(QPalette::Highlight));
+    }
+};
+
+} // namespace
+
+void DrawStepsFlat(QProgressBar *bar)
+{
+    static QPointer<FlatStepStyle> style;
+    if (!style) {
+        style = new FlatStepStyle;
+        style->setParent(qApp);
+    }
+    bar->setStyle(style);
 }
 
 void setProgressStep(QProgressBar *bar, int value, bool paint)

@@ -40,6 +40,9 @@ void setCountColour(QLabel *const labels[3], const QColor &colour);
 // where a wait follows (the window thread paints nothing while it waits),
 // else the step is painted with the rest after the handler.
 void setProgressStep(QProgressBar *bar, int value, bool paint);
+// A bar painted in steps while a reply is handled is drawn flat (a frame and
+// a filled part in the palette's colours): cheap enough to paint in a step.
+void DrawStepsFlat(QProgressBar *bar);
 // A fixed choice list: handlers act on the entry index, so the order matters.
 QComboBox *choiceList(const char *name, const QStringList &items, QWidget *parent);
 // "format" with %1 replaced by 1 … count.
