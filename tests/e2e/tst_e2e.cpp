@@ -10,10 +10,18 @@
 #include "link/HostLink.h"
 #include "app/PortDialog.h"
 #include "proceedings/LineCheckPage.h"
+#include "screen/AudienceWindow.h"
+#include "screen/ScreenPage.h"
+#include "screen/SlideSketcher.h"
+#include "screen/SlideView.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QSignalSpy>
 
 // Flows through the program's windows, driven by control names, against the
 // host simulator. A new flow starts from `startUp()`.
@@ -24,6 +32,7 @@ class TestEndToEnd final : public QObject
 private Q_SLOTS:
     void loginPortSplashAndLineCheck();
     void versionReportFromTheHost();
+    void slidesTurnedWhileTheHallAnswers();
 
 private:
     // Login with the empty first-start password, confirm COM1, click the
@@ -83,3 +92,50 @@ int main(int argc, char **argv)
 }
 
 #include "tst_e2e.moc"
+
+void TestEndToEnd::slidesTurnedWhileTheHallAnswers()
+{
+    // The program finds its slide helper beside itself; this test names the one built.
+    SlideSketcher::setProgram(QStringLiteral(SLIDES_HELPER));
+    E2eFixture f({QStringLiteral("--units"), QStringLiteral("12")});
+    startUp(f);
+    const QColor colours[4] = {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200), QColor(200, 200, 0)};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("deck.pdf"));
+    {
+        QPdfWriter w(pdf);
+        w.setPageSize(QPageSize(QSizeF(254, 142.875), QPageSize::Millimeter));
+        w.setResolution(72);
+        QPainter p(&w);
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0)
+                w.newPage();
+            p.fillRect(QRect(-100, -100, 1000, 700), colours[i]);
+        }
+    }
+    MainWindow &vote = f.app->mainWindow();
+    // A line check under way on the host, then to the screen page.
+    QTest::mouseClick(vote.findChild<QPushButton *>(QStringLiteral("BitBtn_LineChk")), Qt::LeftButton);
+    ScreenPage &page = vote.screenPage();
+    vote.ShowPage(vote.pageControl()->indexOf(&page));
+    f.app->audience().show();
+    f.dialogs.files.enqueue(pdf);
+    page.suiBtn_ppt->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page.slides().isLoaded(), 60000);
+    SlideDeck &deck = page.slides();
+    QVERIFY(deck.sketcher());
+    QSignalSpy sketched(deck.sketcher(), &SlideSketcher::drawn);
+
+    // Turns in quick succession, while the line check's replies come in.
+    for (int turn = 0; turn < 3; ++turn)
+        page.suiBtn_ppt_next->click();
+    QCOMPARE(deck.page(), 3);
+    SlideView *screen = page.screenSlides();
+    QTRY_COMPARE_WITH_TIMEOUT(screen->shownPage(), 3, 60000);
+    QCOMPARE(QColor(screen->grab().toImage().pixel(screen->width() / 2, screen->height() / 2)), colours[3]);
+    // Pages turned to before they were drawn got their first pictures from the helper.
+    QTRY_VERIFY_WITH_TIMEOUT(!sketched.isEmpty(), 60000);
+    auto *grid = vote.findChild<StringGrid *>(QStringLiteral("StringGrid_LineChk"));
+    QTRY_COMPARE_WITH_TIMEOUT(grid->RowCount(), 13, 30000);
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
+}
