@@ -4,6 +4,7 @@
 #include "link/HostLink.h"
 #include "services/PageServices.h"
 #include "store/IniFile.h"
+#include "widgets/LaidOutCells.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -66,6 +67,7 @@ DetailListWindow::DetailListWindow(PageServices &services)
     StringGrid_VoteResultList->setObjectName(QStringLiteral("StringGrid_VoteResultList"));
     QTableView *grid = StringGrid_VoteResultList;
     grid->setModel(m_model);
+    grid->setItemDelegate(new LaidOutCells(grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
