@@ -1,5 +1,6 @@
 #include "E2eFixture.h"
 #include "E2eStartUp.h"
+#include "SlideFiles.h"
 
 #include "widgets/StringGrid.h"
 #include "app/LoginDialog.h"
@@ -17,9 +18,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -99,20 +97,10 @@ void TestEndToEnd::slidesTurnedWhileTheHallAnswers()
     SlideSketcher::setProgram(QStringLiteral(SLIDES_HELPER));
     E2eFixture f({QStringLiteral("--units"), QStringLiteral("12")});
     startUp(f);
-    const QColor colours[4] = {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200), QColor(200, 200, 0)};
+    const QList<QColor> colours{QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200), QColor(200, 200, 0)};
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("deck.pdf"));
-    {
-        QPdfWriter w(pdf);
-        w.setPageSize(QPageSize(QSizeF(254, 142.875), QPageSize::Millimeter));
-        w.setResolution(72);
-        QPainter p(&w);
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0)
-                w.newPage();
-            p.fillRect(QRect(-100, -100, 1000, 700), colours[i]);
-        }
-    }
+    writeColourPdf(pdf, colours);
     MainWindow &vote = f.app->mainWindow();
     // A line check under way on the host, then to the screen page.
     QTest::mouseClick(vote.findChild<QPushButton *>(QStringLiteral("BitBtn_LineChk")), Qt::LeftButton);

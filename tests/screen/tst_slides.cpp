@@ -49,21 +49,13 @@ void writePdf(const QString &file, int pages)
 }
 
 
-const QColor Colours[5] = {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200), QColor(200, 200, 0),
+const QList<QColor> Colours{QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200), QColor(200, 200, 0),
                            QColor(0, 200, 200)};
 
 // Five pages, each all of one of the colours above.
 void writeColourPdf(const QString &file)
 {
-    QPdfWriter w(file);
-    w.setPageSize(QPageSize(QSizeF(254, 142.875), QPageSize::Millimeter));
-    w.setResolution(72);
-    QPainter p(&w);
-    for (int i = 0; i < 5; ++i) {
-        if (i > 0)
-            w.newPage();
-        p.fillRect(QRect(-100, -100, 1000, 700), Colours[i]);
-    }
+    writeColourPdf(file, Colours);
 }
 
 void writeBytes(const QString &file, const QByteArray &bytes)

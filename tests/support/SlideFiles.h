@@ -1,8 +1,27 @@
 #pragma once
 
+#include <QColor>
 #include <QFile>
+#include <QList>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QString>
 #include <QStringList>
+
+// A 16:9 PDF, each page all of one colour, in the order given.
+inline void writeColourPdf(const QString &file, const QList<QColor> &colours)
+{
+    QPdfWriter w(file);
+    w.setPageSize(QPageSize(QSizeF(254, 142.875), QPageSize::Millimeter));
+    w.setResolution(72);
+    QPainter p(&w);
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        if (i > 0)
+            w.newPage();
+        p.fillRect(QRect(-100, -100, 1000, 700), colours.at(i));
+    }
+}
 
 // The document around a presentation body: namespaces, and a 16:9 page layout
 // named "Default" for the pages' master.
