@@ -10,13 +10,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int PipeBytes = 1 << 20;
-constexpr int HelperNiceness = 3;
 
 bool writeAll(const char *data, qsizetype size)
 {
@@ -61,9 +59,6 @@ bool readRequest(QByteArray &buffer, SlideWire::Request *request)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Below the program's window thread, which shows what is drawn here;
-    // above the program's drawing ahead, which can wait.
-    ::setpriority(PRIO_PROCESS, 0, HelperNiceness);
     // Room for a whole first picture in the pipe: written at once, not in
     // turns with the program's reading.
     ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, PipeBytes);

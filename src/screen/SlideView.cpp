@@ -18,9 +18,9 @@
 #include <sys/resource.h>
 
 namespace {
-// Enough to yield to the threads that matter now; little enough that a busy
-// machine still draws ahead within a few seconds.
-constexpr int DrawAheadNiceness = 10;
+// Enough to yield to the window thread and the slide helper, whose pictures
+// are wanted now; little enough that a busy machine still draws ahead.
+constexpr int DrawAheadNiceness = 5;
 } // namespace
 
 SlideRenderer::~SlideRenderer()
