@@ -52,7 +52,6 @@ private:
         QSize size;
     };
     bool start();
-    void send(const Wish &wish);
     void sendNext();
     void readPictures();
     void helperEnded();
