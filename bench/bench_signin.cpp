@@ -175,11 +175,14 @@ void BenchSignIn::replies()
     app.state().AutoRefreshSignIn = true;
     const Times live = measure(signIn);
 
-    // The reply at the end: two painted steps with a wait after each; the
-    // waits are not in the window thread's CPU time.
+    // The reply at the end: two painted steps with a wait after each, cut
+    // short as in the line check below. Left whole, the two 50 ms sleeps let
+    // other processes empty the caches, which the bare work never pays.
     const Times bareEnd = measure([&](int run) { bareSignIn(run, true); });
     app.state().AutoRefreshSignIn = false;
+    Timing::setScale(0.02);
     const Times end = measure(signIn);
+    Timing::setScale(1.0);
     app.state().AutoRefreshSignIn = true;
 
     // The line check, the same way.

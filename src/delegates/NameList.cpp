@@ -30,16 +30,12 @@ QString NameOf(const QString &section, int number)
 
 QStringList NamesOf(const QString &section, int count)
 {
-    QStringList names;
-    if (section.isEmpty() || count <= 0) {
-        names.resize(qMax(0, count));
-        return names;
+    if (section.isEmpty()) {
+        QStringList none;
+        none.resize(qMax(0, count));
+        return none;
     }
-    QStringList keys;
-    keys.reserve(count);
-    for (int n = 1; n <= count; ++n)
-        keys.append(QString::number(n));
-    return ReadIniTexts(Files::NameList, section, keys);
+    return ReadIniNumbered(Files::NameList, section, count);
 }
 
 QString CurrentDelegateName(int unit)

@@ -1,5 +1,7 @@
 #include "proceedings/DetailListWindow.h"
 
+#include "delegates/NameList.h"
+
 #include "base/SharedState.h"
 #include "link/HostLink.h"
 #include "services/PageServices.h"
@@ -116,14 +118,8 @@ void DetailListWindow::ShowVoteDetail(int n)
         ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("str_pressResults_enb")) == QLatin1String("1");
     const QByteArray &reply = m_services.link().ReplyBuffer();
     QStringList names;
-    if (showNames) {
-        QStringList keys;
-        const int units = std::clamp(n, 0, int(reply.size()));
-        keys.reserve(units);
-        for (int unit = 1; unit <= units; ++unit)
-            keys.append(QString::number(unit));
-        names = ReadIniTexts(Files::NameList, section, keys);
-    }
+    if (showNames)
+        names = NameList::NamesOf(section, std::clamp(n, 0, int(reply.size())));
     m_model->setDetail(BuildVoteDetail(reply, n, m_services.state().LanguageCode == QLatin1String("1"), showChoice,
                                        showNames, [&names](int unit) { return names.value(unit - 1); }));
     // Who has voted, without what: the choice column is not even shown.

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStackedLayout>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -103,6 +104,13 @@ QLabel *makeLabel(const QString &name, QWidget *parent)
 
 void AlignAllParagraphs(QTextEdit *edit, Qt::Alignment alignment)
 {
+    // Replies align the same text again and again; merging a format lays the
+    // paragraphs out anew even when it changes nothing.
+    bool aligned = true;
+    for (QTextBlock b = edit->document()->begin(); aligned && b.isValid(); b = b.next())
+        aligned = b.blockFormat().alignment() == alignment;
+    if (aligned)
+        return;
     QTextCursor all(edit->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat fmt;

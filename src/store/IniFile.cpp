@@ -89,6 +89,15 @@ struct Entry {
 
 QMutex g_mutex;
 QHash<QString, Entry> g_cache; // by the name the caller gave
+
+// Numbered keys of one section as last read, valid while the parse they came
+// from is current: a reply handler reads the same 500 names at every poll.
+struct Numbered {
+    std::shared_ptr<const Ini::Document> doc; // held, so its address names this parse alone
+    QStringList values;
+};
+QHash<QString, Numbered> g_numbered; // by file and section
+constexpr qsizetype NumberedKept = 16;
 int g_rootGeneration = -1;
 
 // The kernel's change notices for the folders of cached files. Everything here
@@ -383,6 +392,7 @@ void clear()
 {
     const QMutexLocker lock(&g_mutex);
     g_cache.clear();
+    g_numbered.clear();
 }
 
 void takeNotices()
@@ -406,14 +416,27 @@ QString ReadIniText(const QString &file, const QString &section, const QString &
     return doc ? doc->value(section, key) : QString();
 }
 
-QStringList ReadIniTexts(const QString &file, const QString &section, const QStringList &keys)
+QStringList ReadIniNumbered(const QString &file, const QString &section, int count)
 {
+    count = qMax(0, count);
     const QMutexLocker lock(&g_mutex);
     const auto doc = current(file, false);
+    if (!doc) {
+        QStringList none;
+        none.resize(count);
+        return none;
+    }
+    const QString id = file + QChar(u'\n') + section;
+    const auto kept = g_numbered.constFind(id);
+    if (kept != g_numbered.cend() && kept->doc == doc && kept->values.size() >= count)
+        return kept->values.size() == count ? kept->values : kept->values.first(count);
     QStringList values;
-    values.reserve(keys.size());
-    for (const QString &key : keys)
-        values.append(doc ? doc->value(section, key) : QString());
+    values.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        values.append(doc->value(section, QString::number(n)));
+    if (g_numbered.size() >= NumberedKept && kept == g_numbered.cend())
+        g_numbered.clear();
+    g_numbered.insert(id, Numbered{doc, values});
     return values;
 }
 

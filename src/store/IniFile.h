@@ -19,9 +19,10 @@ inline const QString NameList = QStringLiteral("NamList.mdb");
 // The value, or the empty text when the file, section or key is missing.
 QString ReadIniText(const QString &file, const QString &section, const QString &key);
 
-// Several keys of one section with one look-up of the file: a name list read
-// for hundreds of units at every poll.
-QStringList ReadIniTexts(const QString &file, const QString &section, const QStringList &keys);
+// The values of keys "1" … count of one section (index 0 is key "1"), empty
+// where missing: a name list read for hundreds of units at every poll. Read
+// once per version of the file.
+QStringList ReadIniNumbered(const QString &file, const QString &section, int count);
 
 // Writes at once; the file on disk is current when the call returns. The file
 // is replaced atomically: on failure the old file stays whole and false is

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextBlockFormat>
 #include <QTextEdit>
 
 namespace {
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void sizeStoredOnCloseAndReadOnShow();
     void alignmentKeepsBothTexts_data();
     void alignmentKeepsBothTexts();
+    void alignmentReachesEveryParagraph_data();
+    void alignmentReachesEveryParagraph();
     void capsLockReturnsToMainWindow_data();
     void capsLockReturnsToMainWindow();
     void layersStackInOrder();
@@ -321,6 +325,37 @@ void TestView::alignmentKeepsBothTexts()
     QCOMPARE(alignments(preview), QList<Qt::Alignment>(2, want));
     QCOMPARE(ReadIniText(Files::Settings, QStringLiteral("SysSet"), QStringLiteral("ScreenTxtAlignment")),
              alignment ? QString::number(code) : QStringLiteral("9"));
+}
+
+// Aligning again is skipped when nothing would change: one paragraph out of
+// line, wherever it is, still gets aligned.
+void TestView::alignmentReachesEveryParagraph_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("outOfLine"); // block set right first; -1: none
+    QTest::newRow("all aligned already") << "one\ntwo\nthree" << -1;
+    QTest::newRow("first differs") << "one\ntwo\nthree" << 0;
+    QTest::newRow("middle differs") << "one\ntwo\nthree" << 1;
+    QTest::newRow("last differs") << "one\ntwo\nthree" << 2;
+    QTest::newRow("empty text") << "" << 0;
+}
+
+void TestView::alignmentReachesEveryParagraph()
+{
+    QFETCH(QString, text);
+    QFETCH(int, outOfLine);
+    QTextEdit edit;
+    edit.setPlainText(text);
+    AlignAllParagraphs(&edit, Qt::AlignHCenter);
+    if (outOfLine >= 0) {
+        QTextCursor c(edit.document()->findBlockByNumber(outOfLine));
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        c.mergeBlockFormat(right);
+    }
+    AlignAllParagraphs(&edit, Qt::AlignHCenter);
+    QCOMPARE(alignments(&edit), QList<Qt::Alignment>(edit.document()->blockCount(), Qt::AlignHCenter));
+    QCOMPARE(edit.toPlainText(), text);
 }
 
 void TestView::capsLockReturnsToMainWindow_data()

@@ -81,6 +81,8 @@ private slots:
     void externalChange();
     void externalEditKeepingTimesAfterCacheAged();
     void writeKeepsExternalChange();
+    void numberedKeysFollowTheFile_data();
+    void numberedKeysFollowTheFile();
     void renamedFileFoundAgain_data();
     void renamedFileFoundAgain();
     void missingFileAppearsInOtherCase();
@@ -607,6 +609,55 @@ void TestIniFile::writeKeepsExternalChange()
     data.write(TestFile, "[A]\r\nk=1\r\nj=2\r\n");
     QVERIFY(WriteIniText(TestFile, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("3")));
     QCOMPARE(data.read(TestFile), QByteArray("[A]\r\nk=3\r\nj=2\r\n"));
+}
+
+// Numbered keys are read once per version of the file: whatever changed in
+// between, the second read shows the file as it is now.
+void TestIniFile::numberedKeysFollowTheFile_data()
+{
+    QTest::addColumn<QString>("between"); // what happens after the first read of A, 3 keys
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList asIs{"one", "two", "three"};
+    QTest::newRow("nothing") << "" << "A" << 3 << asIs;
+    QTest::newRow("fewer keys") << "" << "A" << 2 << QStringList{"one", "two"};
+    QTest::newRow("more keys than stored") << "" << "A" << 5 << QStringList{"one", "two", "three", "", ""};
+    QTest::newRow("none") << "" << "A" << 0 << QStringList{};
+    QTest::newRow("another section") << "" << "b" << 3 << QStringList{"x", "", ""};
+    QTest::newRow("written by the program") << "write" << "A" << 3 << QStringList{"one", "2!", "three"};
+    QTest::newRow("written in another section") << "write B" << "A" << 3 << asIs;
+    QTest::newRow("edited outside") << "edit" << "A" << 3 << QStringList{"uno", "", "tres"};
+    QTest::newRow("removed") << "remove" << "A" << 2 << QStringList{"", ""};
+    QTest::newRow("section name in other case") << "" << "a" << 3 << asIs;
+}
+
+void TestIniFile::numberedKeysFollowTheFile()
+{
+    QFETCH(QString, between);
+    QFETCH(QString, section);
+    QFETCH(int, count);
+    QFETCH(QStringList, expected);
+    TestData data(false);
+    data.write(TestFile, "[A]\r\n1=one\r\n2=two\r\n3=three\r\n[B]\r\n1=x\r\n");
+    const QStringList first{"one", "two", "three"};
+    QCOMPARE(ReadIniNumbered(TestFile, QStringLiteral("A"), 3), first);
+
+    if (between == QLatin1String("write")) {
+        QVERIFY(WriteIniText(TestFile, QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("2!")));
+    } else if (between == QLatin1String("write B")) {
+        QVERIFY(WriteIniText(TestFile, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("y")));
+    } else if (between == QLatin1String("edit")) {
+        putRaw(data.file(TestFile), "[A]\r\n1=uno\r\n3=tres\r\n");
+        IniCache::takeNotices();
+    } else if (between == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(data.file(TestFile)));
+        IniCache::takeNotices();
+    }
+    QCOMPARE(ReadIniNumbered(TestFile, section, count), expected);
+    // Asked again, the same.
+    QCOMPARE(ReadIniNumbered(TestFile, section, count), expected);
 }
 
 // A file found once is looked up again when it is no longer where it was:
