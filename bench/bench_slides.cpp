@@ -146,7 +146,7 @@ void BenchSlides::turns()
             const Turn r = waitShown(view, i + 1, t);
             ready << r.wallMs;
             blocks << r.longestBlockMs;
-        blocksCpu << r.longestBlockCpuMs;
+            blocksCpu << r.longestBlockCpuMs;
         }
         // Back through the deck in quick succession: each turn waits at most for its own page.
         for (int i = Slides - 1; i > Slides - 6; --i) {
@@ -156,7 +156,7 @@ void BenchSlides::turns()
             early << r.wallMs;
             earlyFirst << r.firstPictureMs;
             blocks << r.longestBlockMs;
-        blocksCpu << r.longestBlockCpuMs;
+            blocksCpu << r.longestBlockCpuMs;
         }
     }
 

@@ -13,9 +13,9 @@
 class QProcess;
 class QTimer;
 
-// Small first pictures of pages turned to before they were drawn, from the
-// slide helper (tessaro-slides) in its own process, so they never wait for
-// the page the drawing thread is busy with. Lives on the window thread; the
+// Small first pictures of pages, shown when a page is turned to before it
+// was drawn, from the slide helper (tessaro-slides) in its own process, so
+// they never wait for the page the drawing thread is busy with. Lives on the window thread; the
 // pictures are read there as they come, a few hundred kilobytes each.
 class SlideSketcher final : public QObject
 {

@@ -365,10 +365,10 @@ void SlideView::paintEvent(QPaintEvent *)
     if (it != m_cache.constEnd()) {
         m_shown = *it;
         m_shownPage = page;
-    } else if (m_firstPage == page && !m_first.isNull()) {
+    } else if (const auto first = m_firsts.constFind(page); first != m_firsts.constEnd()) {
         // Scaled without smoothing: it is on screen for a moment, and a
         // smooth scale to the whole screen would hold up the window thread.
-        p.drawImage(FitSlide(m_deck.pageSize(page), size()), m_first);
+        p.drawImage(FitSlide(m_deck.pageSize(page), size()), *first);
         m_onScreenPage = page;
         return;
     }
@@ -403,8 +403,7 @@ void SlideView::keyPressEvent(QKeyEvent *event)
 void SlideView::dropCache()
 {
     m_cache.clear();
-    m_first = QImage();
-    m_firstPage = -1;
+    m_firsts.clear();
 }
 
 void SlideView::askAhead()
@@ -420,16 +419,18 @@ void SlideView::askAhead()
         else
             ++it;
     }
-    QList<SlideRenderer::Job> jobs;
-    // A page turned to before it was drawn: a small picture of it first.
-    if (m_firstPage != here)
-        m_first = QImage();
-    if (!m_cache.contains(here) && m_firstPage != here && !firstPictureSize(here).isEmpty()) {
-        SlideSketcher *sketcher = m_deck.sketcher();
-        if (!sketcher
-            || !sketcher->want(quintptr(this), m_deck.loadCount(), m_deck.readerFile(), here, firstPictureSize(here)))
-            jobs.append({here, firstPictureSize(here)});
+    for (auto it = m_firsts.begin(); it != m_firsts.end();) {
+        if (qAbs(it.key() - here) > FirstsAround)
+            it = m_firsts.erase(it);
+        else
+            ++it;
     }
+    QList<SlideRenderer::Job> jobs;
+    // A page turned to before it was drawn: a small picture of it first,
+    // from the drawing thread when there is no helper to draw it.
+    const bool helper = sketchAhead();
+    if (!helper && !m_cache.contains(here) && !m_firsts.contains(here) && !firstPictureSize(here).isEmpty())
+        jobs.append({here, firstPictureSize(here)});
     for (int p : {here, here + 1, here - 1, here + 2}) {
         const QSize size = fitSize(p);
         if (p >= 0 && p < m_deck.pageCount() && !m_cache.contains(p) && !size.isEmpty())
@@ -438,26 +439,52 @@ void SlideView::askAhead()
     renderer->want(quintptr(this), m_deck.loadCount(), m_deck.readerFile(), jobs);
 }
 
+QList<int> SlideView::sketchedPages() const
+{
+    QList<int> pages = m_firsts.keys();
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+bool SlideView::sketchAhead()
+{
+    SlideSketcher *sketcher = m_deck.sketcher();
+    if (!sketcher || !sketcher->usable())
+        return false;
+    if (!m_deck.isLoaded() || !isVisible())
+        return true;
+    // Nearest first: the page itself, then one forward, one back, and so on.
+    const int here = m_deck.page();
+    for (int d = 0; d <= 2 * FirstsAround; ++d) {
+        const int p = here + (d % 2 != 0 ? (d + 1) / 2 : -(d / 2));
+        if (p < 0 || p >= m_deck.pageCount() || m_firsts.contains(p) || m_cache.contains(p))
+            continue;
+        const QSize size = firstPictureSize(p);
+        if (size.isEmpty())
+            continue;
+        return sketcher->want(quintptr(this), m_deck.loadCount(), m_deck.readerFile(), p, size);
+    }
+    return true;
+}
+
 void SlideView::takeRendered(quintptr view, quint64 load, int page, QSize size, const QImage &image)
 {
     if (view != quintptr(this) || load != m_deck.loadCount())
         return;
     const int here = m_deck.page();
     if (size != fitSize(page)) {
-        if (size == firstPictureSize(page) && page == here && !m_cache.contains(page)) {
-            m_first = image;
-            m_firstPage = page;
-            update();
+        if (size == firstPictureSize(page) && qAbs(page - here) <= FirstsAround) {
+            m_firsts.insert(page, image);
+            if (page == here && !m_cache.contains(page))
+                update();
+            sketchAhead();
         }
         return;
     }
     if (page < here - 1 || page > here + 2)
         return;
     m_cache.insert(page, image);
-    if (page == here) {
-        // The whole picture takes the first one's place.
-        m_first = QImage();
-        m_firstPage = -1;
+    // The whole picture takes the first one's place.
+    if (page == here)
         update();
-    }
 }

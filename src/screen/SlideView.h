@@ -125,8 +125,9 @@ private:
 // neighbours and one more ahead are drawn on the deck's drawing thread, so a
 // turn only copies a finished picture to the screen. A turn to a page not yet
 // drawn first shows a small picture of it, scaled up, until the whole one is
-// ready; the slide helper draws that one when there is a helper, the
-// drawing thread otherwise. Until then the last one shown stays.
+// ready: the slide helper keeps drawing those of the pages around, when
+// there is a helper; the drawing thread draws the one turned to otherwise.
+// Until then the last one shown stays.
 class SlideView final : public QWidget
 {
     Q_OBJECT
@@ -142,6 +143,8 @@ public:
     int shownPage() const { return m_shownPage; }
     // The page whose picture, whole or first, is on screen; -1 while none is.
     int pageOnScreen() const { return m_onScreenPage; }
+    // Pages whose small first picture the view holds, in order.
+    QList<int> sketchedPages() const;
 
 Q_SIGNALS:
     // The picture of the deck's current page has been painted.
@@ -158,6 +161,7 @@ private:
     QSize firstPictureSize(int page) const;
     void dropCache();
     void askAhead();
+    bool sketchAhead();
     void takeRendered(quintptr view, quint64 load, int page, QSize size, const QImage &image);
 
     SlideDeck &m_deck;
@@ -165,9 +169,11 @@ private:
     QImage m_shown;
     int m_shownPage = -1;
     int m_onScreenPage = -1;
-    // The small first picture of a page turned to before it was drawn.
-    QImage m_first;
-    int m_firstPage = -1;
+    // Small first pictures of the pages around, drawn by the helper while the
+    // operator looks at a slide, so a quick turn shows one at once; when
+    // there is no helper, only the page turned to gets one.
+    static constexpr int FirstsAround = 6;
+    QHash<int, QImage> m_firsts;
     QPointer<SlideRenderer> m_connected;
     QPointer<SlideSketcher> m_connectedSketcher;
 };

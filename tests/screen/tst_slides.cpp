@@ -171,6 +171,8 @@ private Q_SLOTS:
     void turnShowsItsOwnPage_data();
     void turnShowsItsOwnPage();
     void helperDrawsFirstPictures();
+    void helperSketchesThePagesAround_data();
+    void helperSketchesThePagesAround();
     void brokenHelperLeavesFirstPicturesToTheProgram_data();
     void brokenHelperLeavesFirstPicturesToTheProgram();
     void corruptFileLeavesAudienceWindow();
@@ -412,6 +414,59 @@ void TestSlides::helperDrawsFirstPictures()
         QCOMPARE(picture.size(), sizes.at(i));
         QCOMPARE(QColor(picture.pixel(picture.width() / 2, picture.height() / 2)), Colours[pages.at(i)]);
     }
+}
+
+// While a slide is looked at, the helper draws small pictures of the pages
+// around, so a jump past the pages drawn ahead shows the new page at once;
+// the pictures kept follow the page.
+void TestSlides::helperSketchesThePagesAround_data()
+{
+    QTest::addColumn<bool>("helper");
+    QTest::newRow("with the helper") << true;
+    QTest::newRow("without") << false;
+}
+
+void TestSlides::helperSketchesThePagesAround()
+{
+    QFETCH(bool, helper);
+    SlideSketcher::setProgram(helper ? QStringLiteral(SLIDES_HELPER) : QString());
+    QList<QColor> colours;
+    for (int i = 0; i < 12; ++i)
+        colours << QColor::fromHsv(i * 30, 255, 200).toRgb();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("wheel.pdf"));
+    writeColourPdf(pdf, colours);
+    SlideDeck deck;
+    SlideView view(deck, nullptr);
+    view.resize(640, 360);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QString error;
+    QVERIFY2(deck.load(pdf, &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(view.shownPage(), 0, 60000);
+    if (helper) {
+        // Pages 0-2 may be drawn whole first; those further on only as sketches.
+        QTRY_VERIFY_WITH_TIMEOUT(view.sketchedPages().contains(6), 60000);
+        QVERIFY(view.sketchedPages().contains(3));
+        QVERIFY(!view.sketchedPages().contains(7));
+    } else {
+        // Only a page turned to gets one, from the drawing thread.
+        QTest::qWait(300);
+        QVERIFY(!view.sketchedPages().contains(3));
+    }
+
+    // Painted before any picture drawn for the turn can arrive.
+    deck.setPage(6);
+    view.repaint();
+    QCOMPARE(view.pageOnScreen() == 6, helper);
+    if (helper)
+        QCOMPARE(QColor(view.grab().toImage().pixel(320, 180)), colours[6]);
+
+    deck.setPage(11);
+    for (int page : view.sketchedPages())
+        QVERIFY2(page >= 5, qPrintable(QString::number(page)));
+    QTRY_COMPARE_WITH_TIMEOUT(view.shownPage(), 11, 60000);
+    QCOMPARE(QColor(view.grab().toImage().pixel(320, 180)), colours[11]);
 }
 
 void TestSlides::brokenHelperLeavesFirstPicturesToTheProgram_data()
