@@ -430,7 +430,10 @@ void AudienceWindow::ShowNameGrid(int mode)
         const int right = n % 4 != 0 ? g.labels[size_t(n)].x() : w;
         const int room = qMax(1, right - at.x() - 6);
         const QString name = NameList::NameOf(section, n);
-        const QString shown = QFontMetrics(f).elidedText(name, Qt::ElideRight, room);
+        FittedName &fitted = m_fitted[size_t(n - 1)];
+        if (fitted.room != room || fitted.name != name || fitted.font != f)
+            fitted = {name, f, room, QFontMetrics(f).elidedText(name, Qt::ElideRight, room)};
+        const QString &shown = fitted.shown;
         l->setText(shown);
         l->setToolTip(shown == name ? QString() : name);
         l->adjustSize();

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <QFont>
 #include <QWidget>
 #include <array>
 
@@ -83,6 +84,15 @@ private:
     PageServices &m_services;
     QString m_proposalTitle;
     std::array<QLabel *, 24> m_labels{};
+    // What each name label was last given to show: cutting a name to its
+    // column is laid out again only when the name, font or room changed.
+    struct FittedName {
+        QString name;
+        QFont font;
+        int room = -1;
+        QString shown;
+    };
+    std::array<FittedName, 24> m_fitted{};
     bool m_placing = false;
 };
 

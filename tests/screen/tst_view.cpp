@@ -148,6 +148,23 @@ void TestView::longNamesKeepToTheirColumns()
     QVERIFY(v.NameLabel(2)->geometry().right() < v.NameLabel(3)->x());
     QCOMPARE(v.NameLabel(4)->toolTip(), longChinese);
     QVERIFY(v.NameLabel(4)->geometry().right() < v.Panel_View->width());
+
+    // Shown again: a changed name, and a narrower window, are fitted anew.
+    WriteIniText(Files::NameList, QStringLiteral("Hall"), QStringLiteral("2"), QStringLiteral("李四"));
+    v.ShowNameGrid(3);
+    QCOMPARE(v.NameLabel(2)->text(), QStringLiteral("李四"));
+    QVERIFY(v.NameLabel(2)->toolTip().isEmpty());
+    WriteIniText(Files::NameList, QStringLiteral("Hall"), QStringLiteral("2"), longName);
+    v.ShowNameGrid(3);
+    const int wide = v.NameLabel(2)->width();
+    v.resize(420, 320);
+    v.ShowNameGrid(3);
+    QVERIFY(v.NameLabel(2)->width() < wide);
+    QVERIFY(v.NameLabel(2)->geometry().right() < v.NameLabel(3)->x());
+    QCOMPARE(v.NameLabel(2)->toolTip(), longName);
+    // Cut for the column as it is now, not as it was.
+    const int room = v.NameLabel(3)->x() - v.NameLabel(2)->x() - 6;
+    QCOMPARE(v.NameLabel(2)->text(), QFontMetrics(v.NameLabel(2)->font()).elidedText(longName, Qt::ElideRight, room));
 }
 
 void TestView::resizeRepeatsTheLastLayout()
