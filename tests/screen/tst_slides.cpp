@@ -113,6 +113,26 @@ QString englishText(const char *key)
     return ReadIniText(QStringLiteral("English.lng"), QStringLiteral("PagScrn"), QString::fromLatin1(key));
 }
 
+// A deck on a view of 640×360 shown on the screen.
+struct ShownDeck {
+    SlideDeck deck;
+    SlideView view{deck, nullptr};
+    QString error;
+    ShownDeck()
+    {
+        view.resize(640, 360);
+        view.show();
+    }
+    bool open(const QString &pdf)
+    {
+        if (!QTest::qWaitForWindowExposed(&view)) {
+            error = QStringLiteral("the view was never shown");
+            return false;
+        }
+        return deck.load(pdf, &error);
+    }
+};
+
 void key(QWidget *w, Qt::Key k)
 {
     QTest::keyClick(w, k);
@@ -362,14 +382,11 @@ void TestSlides::turnShowsItsOwnPage()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("colours.pdf"));
     writeColourPdf(pdf);
-    SlideDeck deck;
-    SlideView view(deck, nullptr);
-    view.resize(640, 360);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ShownDeck shownDeck;
+    SlideDeck &deck = shownDeck.deck;
+    SlideView &view = shownDeck.view;
     QSignalSpy shown(&view, &SlideView::pageShown);
-    QString error;
-    QVERIFY2(deck.load(pdf, &error), qPrintable(error));
+    QVERIFY2(shownDeck.open(pdf), qPrintable(shownDeck.error));
     for (int t : turns) {
         if (t == 0)
             QTRY_COMPARE_WITH_TIMEOUT(view.shownPage(), deck.page(), 60000);
@@ -436,13 +453,10 @@ void TestSlides::helperSketchesThePagesAround()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("wheel.pdf"));
     writeColourPdf(pdf, colours);
-    SlideDeck deck;
-    SlideView view(deck, nullptr);
-    view.resize(640, 360);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QString error;
-    QVERIFY2(deck.load(pdf, &error), qPrintable(error));
+    ShownDeck shownDeck;
+    SlideDeck &deck = shownDeck.deck;
+    SlideView &view = shownDeck.view;
+    QVERIFY2(shownDeck.open(pdf), qPrintable(shownDeck.error));
     QTRY_COMPARE_WITH_TIMEOUT(view.shownPage(), 0, 60000);
     if (helper) {
         // Pages 0-2 may be drawn whole first; those further on only as sketches.
@@ -512,13 +526,10 @@ void TestSlides::brokenHelperLeavesFirstPicturesToTheProgram()
         QCOMPARE(drawn.count(), 0);
     }
     // A deck with such a helper still shows every page turned to.
-    SlideDeck deck;
-    SlideView view(deck, nullptr);
-    view.resize(640, 360);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QString error;
-    QVERIFY2(deck.load(pdf, &error), qPrintable(error));
+    ShownDeck shownDeck;
+    SlideDeck &deck = shownDeck.deck;
+    SlideView &view = shownDeck.view;
+    QVERIFY2(shownDeck.open(pdf), qPrintable(shownDeck.error));
     for (int page : {1, 2, 3, 4, 3}) {
         deck.setPage(page);
         QTRY_COMPARE_WITH_TIMEOUT(view.shownPage(), page, 60000);
