@@ -74,22 +74,20 @@ Times measure(const std::function<void(int)> &step)
     return t;
 }
 
-// What a progress step painted during the reply shows: the bar with its new
-// value, painted once.
-void paintStep(QProgressBar *bar, int value)
-{
-    bar->setUpdatesEnabled(false);
-    bar->setValue(value);
-    bar->setUpdatesEnabled(true);
-    bar->repaint();
-}
-
 // An unpainted step: the new value shows with the next paint.
 void quietStep(QProgressBar *bar, int value)
 {
     bar->setUpdatesEnabled(false);
     bar->setValue(value);
     bar->setUpdatesEnabled(true);
+}
+
+// What a progress step painted during the reply shows: the bar with its new
+// value, painted once.
+void paintStep(QProgressBar *bar, int value)
+{
+    quietStep(bar, value);
+    bar->repaint();
 }
 } // namespace
 

@@ -1,8 +1,7 @@
 #include "proceedings/DetailListWindow.h"
 
-#include "delegates/NameList.h"
-
 #include "base/SharedState.h"
+#include "delegates/NameList.h"
 #include "link/HostLink.h"
 #include "services/PageServices.h"
 #include "store/IniFile.h"

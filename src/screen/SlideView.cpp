@@ -412,19 +412,10 @@ void SlideView::askAhead()
     if (!renderer || !m_deck.isLoaded() || !isVisible())
         return;
     const int here = m_deck.page();
-    // Only the page, its neighbours and one more ahead stay.
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (it.key() < here - 1 || it.key() > here + 2)
-            it = m_cache.erase(it);
-        else
-            ++it;
-    }
-    for (auto it = m_firsts.begin(); it != m_firsts.end();) {
-        if (qAbs(it.key() - here) > FirstsAround)
-            it = m_firsts.erase(it);
-        else
-            ++it;
-    }
+    // Only the page, its neighbours and one more ahead stay; small pictures
+    // a little further.
+    erase_if(m_cache, [here](auto it) { return it.key() < here - 1 || it.key() > here + 2; });
+    erase_if(m_firsts, [here](auto it) { return qAbs(it.key() - here) > FirstsAround; });
     QList<SlideRenderer::Job> jobs;
     // A page turned to before it was drawn: a small picture of it first,
     // from the drawing thread when there is no helper to draw it.

@@ -3,18 +3,18 @@
 #include "widgets/RadioGroup.h"
 #include "base/Dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSlider>
-#include <QApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProxyStyle>
+#include <QPushButton>
+#include <QSlider>
 #include <QStyleOptionProgressBar>
 #include <QVBoxLayout>
 

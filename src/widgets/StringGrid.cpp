@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 
-
 StringGrid::StringGrid(int columns, QWidget *parent)
     : QTableWidget(0, columns, parent)
 {
